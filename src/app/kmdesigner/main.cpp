@@ -1,0 +1,9 @@
+// kmdesigner: the report designer program.
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    return 0;
+}

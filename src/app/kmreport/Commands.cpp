@@ -1,0 +1,12 @@
+#include "kmreport/Command.h"
+
+namespace kmreport {
+
+const QList<Command>& commands()
+{
+    static const QList<Command> list = {
+    };
+    return list;
+}
+
+}  // namespace kmreport

@@ -1,0 +1,78 @@
+#include "platform/TextCodec.h"
+
+#include "platform/Error.h"
+
+#include <QSettings>
+
+#include <memory>
+
+namespace km {
+
+namespace {
+
+QByteArray encodingName(int codePage)
+{
+    switch (codePage) {
+    case 936: return "GBK";
+    case 950: return "Big5";
+    case 932: return "Shift_JIS";
+    case 949: return "EUC-KR";
+    case 65001: return "UTF-8";
+    case 28591: return "ISO-8859-1";
+    default: return "windows-" + QByteArray::number(codePage);
+    }
+}
+
+std::unique_ptr<TextCodec>& currentCodec()
+{
+    static std::unique_ptr<TextCodec> codec = std::make_unique<TextCodec>();
+    return codec;
+}
+
+}  // namespace
+
+TextCodec::TextCodec(int codePage)
+    : codePage_(codePage),
+      encoder_(encodingName(codePage).constData(), QStringConverter::Flag::Stateless),
+      decoder_(encodingName(codePage).constData(), QStringConverter::Flag::Stateless)
+{
+    if (!encoder_.isValid() || !decoder_.isValid())
+        throw Error(QStringLiteral("Code page %1 is not supported").arg(codePage));
+}
+
+QByteArray TextCodec::encode(const QString& text) const
+{
+    if (text.isEmpty())
+        return QByteArray();
+    return encoder_.encode(text);
+}
+
+QString TextCodec::decode(const QByteArray& bytes) const
+{
+    if (bytes.isEmpty())
+        return QString();
+    return decoder_.decode(bytes);
+}
+
+QString TextCodec::decode(const char* data, qsizetype size) const
+{
+    return decode(QByteArray::fromRawData(data, size));
+}
+
+const TextCodec& TextCodec::current() { return *currentCodec(); }
+
+void TextCodec::setCurrentCodePage(int codePage)
+{
+    if (codePage != currentCodec()->codePage())
+        currentCodec() = std::make_unique<TextCodec>(codePage);
+}
+
+int TextCodec::codePageFromSettingsStore()
+{
+    QSettings store;
+    bool ok = false;
+    const int cp = store.value(QStringLiteral("CodePage")).toInt(&ok);
+    return ok && cp > 0 ? cp : kDefaultCodePage;
+}
+
+}  // namespace km

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace km {
+
+// Converts between the Unicode text held in memory and the 8-bit text of
+// stored files. One codec serves the whole process; its code page is a
+// setting ("CodePage" in the settings store), 936 (GBK) by default.
+class TextCodec {
+public:
+    static constexpr int kDefaultCodePage = 936;
+
+    explicit TextCodec(int codePage = kDefaultCodePage);
+
+    int codePage() const { return codePage_; }
+    QByteArray encode(const QString& text) const;
+    QString decode(const QByteArray& bytes) const;
+    QString decode(const char* data, qsizetype size) const;
+
+    static const TextCodec& current();
+    static void setCurrentCodePage(int codePage);
+    // Reads the code page from the settings store.
+    static int codePageFromSettingsStore();
+
+private:
+    int codePage_;
+    mutable QStringEncoder encoder_;
+    mutable QStringDecoder decoder_;
+};
+
+}  // namespace km

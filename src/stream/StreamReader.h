@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/Font.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace km {
+
+// The stream version written by this program; readers switch to the older
+// layouts below version 23.
+inline constexpr std::uint8_t kCurrentStreamVersion = 25;
+
+// Reads the primitives of stored records from a device. The reader carries
+// the version of the stream being read, so every record reader below it
+// knows which layouts apply. A record cut short by the end of the data
+// raises StreamError instead of yielding half a value.
+class StreamReader {
+public:
+    explicit StreamReader(QIODevice& device, std::uint8_t version = kCurrentStreamVersion);
+
+    std::uint8_t version() const { return version_; }
+    void setVersion(std::uint8_t version) { version_ = version; }
+    QIODevice& device() { return device_; }
+
+    qint64 pos() const { return device_.pos(); }
+    qint64 size() const { return device_.size(); }
+    qint64 remaining() const { return device_.size() - device_.pos(); }
+    bool atEnd() const { return remaining() <= 0; }
+    void seek(qint64 pos);
+    void skip(qint64 count);
+
+    std::uint8_t ReadByte();
+    bool ReadBoolean();
+    std::uint16_t ReadWord();
+    std::int32_t ReadInteger();
+    float ReadSingle();
+    double ReadDouble();
+    QByteArray ReadBytes(qint64 count);
+
+    // Current layouts.
+    QString ReadString();
+    void ReadMemo(QStringList& lines);
+    QStringList ReadMemo() { QStringList l; ReadMemo(l); return l; }
+    Font ReadFont();
+    // Layouts of streams below version 23.
+    QString ReadString22();
+    void ReadMemo22(QStringList& lines);
+    // The layout the stream's version calls for.
+    QString ReadVersionedString() { return version_ < 23 ? ReadString22() : ReadString(); }
+    void ReadVersionedMemo(QStringList& lines) { version_ < 23 ? ReadMemo22(lines) : ReadMemo(lines); }
+    QStringList ReadVersionedMemo() { QStringList l; ReadVersionedMemo(l); return l; }
+
+private:
+    void readExactly(void* target, qint64 count);
+    [[noreturn]] void cutShort(qint64 wanted) const;
+
+    QIODevice& device_;
+    std::uint8_t version_;
+};
+
+}  // namespace km
