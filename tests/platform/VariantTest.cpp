@@ -14,6 +14,7 @@ struct ArithmeticCase {
     char op;
     Variant b;
     Variant expected;
+    friend void PrintTo(const ArithmeticCase& c, std::ostream* os) { *os << c.name; }
 };
 
 Variant apply(const Variant& a, char op, const Variant& b)
@@ -98,6 +99,7 @@ TEST(Variant, ComparisonRules)
 struct TextCase {
     Variant value;
     const char* text;
+    friend void PrintTo(const TextCase& c, std::ostream* os) { *os << c.text; }
 };
 
 class VariantToText : public ::testing::TestWithParam<TextCase> {};

@@ -24,6 +24,7 @@ struct MemoCase {
     const char* name;
     QStringList lines;
     QByteArray layout;
+    friend void PrintTo(const MemoCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MemoLayout : public ::testing::TestWithParam<MemoCase> {};

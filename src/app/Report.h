@@ -1,0 +1,126 @@
+#pragma once
+
+#include "model/Page.h"
+#include "platform/Variant.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class TkmView;
+class TkmDataset;
+class TkmReport;
+
+enum TkmReportType { rtSimple, rtMultiple };
+enum TkmPreviewZoom { pzDefault, pzPageWidth, pzOnePage, pzTwoPages };
+
+// The designer window, as the report sees it. The designer's own library
+// registers a factory for it; the report creates designers only through it.
+class TkmReportDesigner {
+public:
+    virtual ~TkmReportDesigner() = default;
+    // Shows the designer modally; returns its modal result.
+    virtual int ShowModal() = 0;
+    virtual bool Modified() const = 0;
+    virtual void SetModified(bool modified) = 0;
+};
+
+// flag 1: the designer opened by Design; 0: one opened to edit a prepared page.
+using TkmDesignerClass = std::function<std::unique_ptr<TkmReportDesigner>(TkmReport& report, int flag)>;
+void RegisterDesignerClass(TkmDesignerClass designerClass);
+const TkmDesignerClass& DesignerClass();
+
+// A report: owns its template (pages and report information) and is where
+// every main operation starts.
+class TkmReport {
+public:
+    TkmReport();
+    virtual ~TkmReport();
+    TkmReport(const TkmReport&) = delete;
+    TkmReport& operator=(const TkmReport&) = delete;
+
+    // Published properties.
+    TkmDataset* Dataset = nullptr;
+    int DefaultCopies = 1;
+    bool DefaultCollate = true;
+    bool GrayedButtons = false;
+    TkmPreviewZoom InitialZoom = pzDefault;
+    bool MDIPreview = false;
+    bool ModalPreview = true;
+    bool ModifyPrepared = true;
+    int PreviewButtons = 127;
+    bool PrintIfEmpty = true;
+    TkmReportType ReportType = rtSimple;
+    bool ShowPrintDialog = true;
+    bool ShowProgress = true;
+    bool StoreInDFM = false;
+    QString Title;
+    bool RebuildPrinter = false;
+    QString Name = QStringLiteral("kmReport1");
+
+    // Events.
+    std::function<void()> OnBeginDoc;
+    std::function<void()> OnEndDoc;
+    std::function<void(int pageNo)> OnBeginPage;
+    std::function<void(int pageNo)> OnEndPage;
+    std::function<void(const QString& name, km::Variant& value)> OnGetValue;
+    std::function<void(QStringList& lines, TkmView* view)> OnBeforePrint;
+    std::function<void(const QString& name, const km::Variant& p1, const km::Variant& p2, const km::Variant& p3,
+                       km::Variant& value)>
+        OnUserFunction;
+    std::function<void(int count)> OnProgress;
+
+    // Template.
+    TkmPages Pages;
+    QString FileName;
+    bool UseDefaultPrinter = false;
+    bool DoublePassReport = false;
+    QString PrinterName;
+
+    // Report information.
+    QString ReportComment, ReportName, ReportAuthor;
+    QString VersionMajor, VersionMinor, VersionRelease, VersionBuild;
+    QString Password;
+    std::uint8_t GeneratorVersion = 88;
+    std::uint8_t PasswordProtected = 0;
+    double CreateDate = 0;
+    double LastChange = 0;
+
+    // Run state.
+    TkmPage* CurrentPage = nullptr;
+    bool Terminated = false;
+    bool FinalPass = false;
+    bool DoublePass = false;
+    bool BuiltHere = false;
+    bool WriteXmlForm = false;
+    std::uint8_t Modified = 0;
+    // An export filter is being driven over the prepared pages.
+    bool CurrentFilterActive = false;
+    // Prefix of the progress window's first label.
+    QString ProgressPrefix;
+
+    void ResetInfo();
+    // First object of that name on any page, pages in order.
+    TkmView* FindObject(const QString& name) const;
+    // Frees all pages and clears DoublePassReport.
+    virtual void Clear();
+    void SelectPrinter(const QString& printerName);
+    void ReportProgress(int count);
+    // Runs the designer modally; mrCancel without a registered designer.
+    int Design();
+
+    // After reading a protected template from a file: asks for the password
+    // and discards the template when it is wrong or not given.
+    void CheckPassword(bool fromMemory);
+    // Drops the template: report information reset, FileName "Untitled",
+    // one empty report page.
+    void DiscardTemplate();
+};
+
+// A report that prepares a list of other reports, one after another.
+class TkmCompositeReport : public TkmReport {
+public:
+    QList<TkmReport*> Reports;  // not owned
+};

@@ -1,0 +1,16 @@
+#include "model/EngineState.h"
+
+#include "platform/Error.h"
+
+TkmEngineState& Engine()
+{
+    static TkmEngineState state;
+    return state;
+}
+
+km::Variant EvaluateInReport(const QString& expression)
+{
+    if (!Engine().EvaluateExpression)
+        throw km::Error(QStringLiteral("No expression evaluator is available to evaluate '%1'").arg(expression));
+    return Engine().EvaluateExpression(expression);
+}

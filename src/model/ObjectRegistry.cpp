@@ -1,0 +1,83 @@
+#include "model/ObjectRegistry.h"
+
+#include "model/EngineState.h"
+#include "platform/Error.h"
+
+#include <QHash>
+
+namespace {
+
+QList<TkmAddInObjectInfo>& addIns()
+{
+    static QList<TkmAddInObjectInfo> list;
+    return list;
+}
+
+QHash<std::uint8_t, TkmViewFactory>& viewKinds()
+{
+    static QHash<std::uint8_t, TkmViewFactory> kinds;
+    return kinds;
+}
+
+void registerAddIn(const QString& className, TkmViewFactory factory, const QImage& picture, const QString& hint,
+                   bool isControl)
+{
+    for (const TkmAddInObjectInfo& info : addIns()) {
+        if (info.ClassName == className)
+            return;
+    }
+    addIns().append(TkmAddInObjectInfo{className, std::move(factory), picture, hint, isControl});
+}
+
+}  // namespace
+
+void RegisterObject(const QString& className, TkmViewFactory factory, const QImage& picture, const QString& hint)
+{
+    registerAddIn(className, std::move(factory), picture, hint, false);
+}
+
+void RegisterControl(const QString& className, TkmViewFactory factory, const QImage& picture, const QString& hint)
+{
+    registerAddIn(className, std::move(factory), picture, hint, true);
+}
+
+void UnregisterObject(const QString& className)
+{
+    addIns().removeIf([&](const TkmAddInObjectInfo& info) { return info.ClassName == className; });
+}
+
+const QList<TkmAddInObjectInfo>& AddInObjects() { return addIns(); }
+
+void RegisterViewKind(std::uint8_t kind, TkmViewFactory factory) { viewKinds().insert(kind, std::move(factory)); }
+
+std::int32_t NextObjectId()
+{
+    static std::int32_t counter = 0;
+    return counter++;
+}
+
+std::unique_ptr<TkmView> CreateObject(std::uint8_t kind, const QString& className)
+{
+    std::unique_ptr<TkmView> view;
+    if (kind == okAddIn) {
+        for (const TkmAddInObjectInfo& info : addIns()) {
+            if (info.ClassName == className) {
+                view = info.Create();
+                view->ObjKind = okAddIn;
+                break;
+            }
+        }
+        if (!view) {
+            TkmEngineState& engine = Engine();
+            engine.ErrorFlag = true;
+            engine.ErrorText += className + QLatin1Char('\r');
+            throw km::ClassNotFoundError(engine.ErrorText);
+        }
+    } else if (const auto it = viewKinds().constFind(kind); it != viewKinds().constEnd()) {
+        view = it.value()();
+    } else {
+        return nullptr;
+    }
+    view->ObjectId = NextObjectId();
+    return view;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "model/View.h"
+
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+using TkmViewFactory = std::function<std::unique_ptr<TkmView>()>;
+
+// An add-in object class: shapes, rich text, dialog controls, data components.
+struct TkmAddInObjectInfo {
+    QString ClassName;
+    TkmViewFactory Create;
+    QImage ButtonPicture;
+    QString ButtonHint;
+    bool IsControl = false;  // a dialog-page control
+};
+
+// Add-in classes in registration order; a class is listed once.
+void RegisterObject(const QString& className, TkmViewFactory factory, const QImage& picture, const QString& hint);
+void RegisterControl(const QString& className, TkmViewFactory factory, const QImage& picture, const QString& hint);
+void UnregisterObject(const QString& className);
+const QList<TkmAddInObjectInfo>& AddInObjects();
+
+// The built-in view classes register themselves under their kind code.
+void RegisterViewKind(std::uint8_t kind, TkmViewFactory factory);
+
+// A new view of the kind (the registered add-in class named for kind 10)
+// with the next ObjectId, or nothing for an unknown kind. An unknown add-in
+// class sets ErrorFlag, appends its name to ErrorText and raises
+// ClassNotFoundError.
+std::unique_ptr<TkmView> CreateObject(std::uint8_t kind, const QString& className);
+
+// Serial numbers handed to created views, one more per view.
+std::int32_t NextObjectId();
