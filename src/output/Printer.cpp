@@ -45,18 +45,20 @@ bool TkmPrinter::hasPlatformPrinters() const
 
 void TkmPrinter::AttachPrinter(std::unique_ptr<PlatformPrinter> platform)
 {
-    platform_ = std::move(platform);
-    printerNames_.clear();
-    printerIndex_ = 0;
-    if (platform_) {
-        printerNames_ = platform_->printerNames();
-        if (!printerNames_.isEmpty())
-            printerIndex_ = platform_->currentIndex();
+    // Ask the platform first: a platform that fails here leaves the model as it was.
+    QStringList names;
+    int current = 0;
+    if (platform) {
+        names = platform->printerNames();
+        if (!names.isEmpty())
+            current = platform->currentIndex();
     }
-    printerNames_.append(virtualPrinterName());
+    names.append(virtualPrinterName());
+
+    platform_ = std::move(platform);
+    printerNames_ = std::move(names);
     virtualPrinterIndex_ = static_cast<int>(printerNames_.size()) - 1;
-    if (printerIndex_ < 0 || printerIndex_ > virtualPrinterIndex_)
-        printerIndex_ = 0;
+    printerIndex_ = current >= 0 && current <= virtualPrinterIndex_ ? current : 0;
     if (!hasPlatformPrinters())
         ApplyPaper();
     else

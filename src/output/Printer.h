@@ -56,6 +56,9 @@ public:
     void Refresh();
 
     bool IsVirtual() const { return printerIndex_ == virtualPrinterIndex_; }
+    // The platform's printers, for printing and the device's own settings
+    // dialog; null when none were attached.
+    PlatformPrinter* platformPrinter() const { return platform_.get(); }
 
     const QString& DeviceName() const { return deviceName_; }
     const QString& DriverName() const { return driverName_; }

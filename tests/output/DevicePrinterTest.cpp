@@ -242,6 +242,17 @@ TEST_F(DevicePrinter, RefreshReadsTheRealDeviceOnly)
     EXPECT_TRUE(printer.IsVirtual());
 }
 
+TEST_F(DevicePrinter, APlatformThatCannotListItsPrintersChangesNothing)
+{
+    device->failListing = true;
+    printer.SetPaper(11, 0, 0, -1, PaperOrientation::Portrait);
+    EXPECT_THROW(attach(), km::Error);
+    EXPECT_EQ(printer.PrinterNames(), QStringList{QStringLiteral("虚拟打印机")});
+    EXPECT_TRUE(printer.IsVirtual());
+    EXPECT_EQ(printer.platformPrinter(), nullptr);
+    EXPECT_EQ(printer.CurrentPaper(), 11);
+}
+
 TEST_F(DevicePrinter, AnEmptyPlatformListLeavesTheVirtualPrinter)
 {
     device->names.clear();

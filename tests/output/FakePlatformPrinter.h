@@ -41,6 +41,7 @@ public:
     int current = 0;
     bool printing = false;
     int blocklessReads = 0;       // this many reads give no settings block
+    bool failListing = false;     // listing the printers raises
     bool failReading = false;     // reading the measures raises
     bool rejectWrites = false;    // the device refuses every block
     QMap<int, int> substitutes;   // asked paper code -> paper code the driver takes
@@ -49,7 +50,12 @@ public:
     QList<km::DeviceItem> papers_;
     QList<km::DeviceItem> bins_;
 
-    QStringList printerNames() const override { return names; }
+    QStringList printerNames() const override
+    {
+        if (failListing)
+            throw km::Error(QStringLiteral("spooler gone"));
+        return names;
+    }
     int currentIndex() const override { return current; }
     void setCurrentIndex(int index) override
     {

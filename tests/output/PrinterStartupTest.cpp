@@ -24,16 +24,46 @@ TEST(PrinterStartup, TakesTheInitialPaperFromThePlatformPrinter)
     EXPECT_FALSE(state.PrinterModel.IsVirtual());
 }
 
-TEST(PrinterStartup, IsReadyEvenWhenThePlatformFails)
+struct FailureCase {
+    const char* name;
+    int printerCount;  // entries of the printer list afterwards
+    km::PlatformPrinterFactory platform;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class StartupFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(StartupFailure, LeavesAReadyVirtualPrinter)
 {
     PrinterState state;
-    km::StartPrinterModel(state, PrinterSource::Platform,
-                          []() -> std::unique_ptr<km::PlatformPrinter> { throw std::runtime_error("no spooler"); });
+    km::StartPrinterModel(state, PrinterSource::Platform, GetParam().platform);
     EXPECT_TRUE(state.PrinterReady);
     EXPECT_EQ(state.InitialPaper, 9);
     EXPECT_TRUE(state.PrinterModel.IsVirtual());
+    EXPECT_EQ(state.PrinterModel.PrinterNames().size(), GetParam().printerCount);
+    EXPECT_EQ(state.PrinterModel.PrinterNames().last(), QStringLiteral("虚拟打印机"));
     EXPECT_EQ(state.PrinterModel.CurrentWidth(), 2100);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupFailure,
+    ::testing::Values(
+        FailureCase{"NoPlatformObject", 1, []() -> std::unique_ptr<km::PlatformPrinter> { throw std::runtime_error("no spooler"); }},
+        FailureCase{"NullPlatformObject", 1, []() -> std::unique_ptr<km::PlatformPrinter> { return nullptr; }},
+        FailureCase{"ListingFails", 1,
+                    []() -> std::unique_ptr<km::PlatformPrinter> {
+                        auto device = std::make_unique<FakePlatformPrinter>();
+                        device->failListing = true;
+                        return device;
+                    }},
+        FailureCase{"DeviceGivesNoSettings", 3,
+                    []() -> std::unique_ptr<km::PlatformPrinter> {
+                        auto device = std::make_unique<FakePlatformPrinter>();
+                        device->blocklessReads = 2;
+                        return device;
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrinterStartup, VirtualOnlyNeverAsksThePlatform)
 {
