@@ -2,6 +2,7 @@
 
 #include "app/Interaction.h"
 #include "model/EngineState.h"
+#include "output/PrinterModel.h"
 #include "platform/Locale.h"
 #include "script/KmLocale.h"
 
@@ -63,6 +64,12 @@ void TkmReport::Clear()
 
 void TkmReport::SelectPrinter(const QString& printerName)
 {
+    if (!UseDefaultPrinter) {
+        km::TkmPrinter& printer = km::printerState().PrinterModel;
+        const int index = static_cast<int>(printer.PrinterNames().indexOf(printerName));
+        if (index >= 0)
+            printer.SetPrinterIndex(index);
+    }
     PrinterName = printerName;
 }
 

@@ -2,6 +2,8 @@
 
 #include "app/Report.h"
 #include "model/EngineState.h"
+#include "output/PrinterModel.h"
+#include "platform/Error.h"
 #include "platform/Rounding.h"
 
 #include <algorithm>
@@ -12,7 +14,31 @@ constexpr km::Color kButtonFace = 0x8000000F;
 
 }  // namespace
 
-TkmPage::TkmPage() : Color(kButtonFace) {}
+TkmPage::TkmPage() : TkmPage(km::printerState().InitialPaper, 0, 0, 0, -1) {}
+
+TkmPage::TkmPage(int paperSize, int paperWidth, int paperHeight, std::uint8_t orientation, int bin)
+    : Color(kButtonFace)
+{
+    ChangePaper(paperSize, paperWidth, paperHeight, bin, orientation);
+}
+
+void TkmPage::ChangePaper(int paperSize, int paperWidth, int paperHeight, int bin, std::uint8_t orientation)
+{
+    km::TkmPrinter& printer = km::printerState().PrinterModel;
+    const auto paperOrientation = orientation ? km::PaperOrientation::Landscape : km::PaperOrientation::Portrait;
+    const int requestedBin = bin == 65535 ? -1 : bin;
+    try {
+        printer.SetPaper(paperSize, paperWidth, paperHeight, requestedBin, paperOrientation);
+    } catch (const km::Error&) {
+        printer.SetPaper(km::kCustomPaper, paperWidth, paperHeight, -1, paperOrientation);
+    }
+    printer.FillPageMetrics(Metrics);
+    PaperSize = printer.CurrentPaper();
+    PaperWidth = printer.CurrentWidth();
+    PaperHeight = printer.CurrentHeight();
+    Orientation = printer.CurrentOrientation() == km::PaperOrientation::Landscape ? 1 : 0;
+    PaperBin = requestedBin == -1 ? 65535 : printer.CurrentBin();
+}
 
 TkmPage::~TkmPage()
 {

@@ -17,8 +17,15 @@ enum TkmPageType : std::uint8_t { ptReport = 0, ptDialog = 1 };
 // or a dialog page describing a window. Owns the views placed on it.
 class TkmPage : public TkmObject {
 public:
+    // A report page with the paper the printer model started with.
     TkmPage();
+    TkmPage(int paperSize, int paperWidth, int paperHeight, std::uint8_t orientation, int bin);
     ~TkmPage() override;
+
+    // Selects the paper on the printer model and takes back what it chose,
+    // with the page metrics of that paper. A paper the printer rejects
+    // falls back to a custom size on the default bin.
+    void ChangePaper(int paperSize, int paperWidth, int paperHeight, int bin, std::uint8_t orientation);
 
     void AssignProperty(const QString& name, const km::Variant& value) override;
     km::Variant ReadProperty(const QString& name) override;
@@ -54,7 +61,7 @@ public:
     std::int32_t PaperBin = 65535;
     bool PrintToPrevPage = false;
     bool UseMargins = true;
-    PageMetrics Metrics;
+    km::PageMetrics Metrics;
     int Columns = 1;
     int ColumnWidth = 0;
     int ColumnGap = 0;

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 
-// Size, printable offset and printable size of one paper, in device pixels
-// and in report units. Every page keeps one.
+namespace km {
+
+// Size, unprintable margins and printable area of one paper on the current
+// printer, in device pixels and in report units. Every report page keeps
+// one; the twelve fields are stored in this order.
 struct PageMetrics {
     std::int32_t DevicePageWidth = 0;
     std::int32_t DevicePageHeight = 0;
@@ -17,4 +20,8 @@ struct PageMetrics {
     std::int32_t DevicePrintHeight = 0;
     std::int32_t PrintWidth = 0;
     std::int32_t PrintHeight = 0;
+
+    friend bool operator==(const PageMetrics&, const PageMetrics&) = default;
 };
+
+}  // namespace km

@@ -30,6 +30,9 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Layouts made here never depend on the host's printers.
+    if (qEnvironmentVariableIsEmpty("KM_PRINTERS"))
+        qputenv("KM_PRINTERS", "virtual");
     // Qt wants a private runtime folder; make one when the session has none.
     std::unique_ptr<QTemporaryDir> runtime;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
