@@ -116,3 +116,32 @@ TEST(ObjectRegistry, UnknownAddInNamesTheMissingClass)
 }
 
 }  // namespace
+
+#include "model/Control.h"
+
+#include <QVariant>
+
+namespace {
+
+TEST(ControlViews, RegisterTheirShortPropertyListsAndDefaults)
+{
+    TkmControl control;
+    EXPECT_EQ(names(control), (QStringList{"Name", "Left", "Top", "Width", "Height", "Visible", "Restrictions"}));
+    EXPECT_EQ(control.FillColor, 0x8000000Fu);
+    EXPECT_EQ(control.ObjKind, okAddIn);
+
+    TkmNonVisualControl component;
+    EXPECT_EQ(names(component), (QStringList{"Name", "Restrictions"}));
+    EXPECT_EQ(component.Width, 28);
+    QObject data;
+    component.DataComponent = &data;
+    component.AssignProperty(QStringLiteral("Name"), "ADOQuery1");
+    EXPECT_EQ(data.objectName(), QStringLiteral("ADOQuery1"));
+
+    QObject widget;
+    control.Control = &widget;
+    control.AssignProperty(QStringLiteral("Visible"), false);
+    EXPECT_EQ(widget.property("visible").toBool(), false);
+}
+
+}  // namespace

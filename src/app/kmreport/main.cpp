@@ -2,6 +2,8 @@
 
 #include "kmreport/Command.h"
 
+#include "app/ConsoleInteraction.h"
+
 #include "platform/Error.h"
 #include "platform/Font.h"
 #include "platform/Locale.h"
@@ -21,6 +23,7 @@ void printHelp(QTextStream& out)
            "Commands:\n";
     for (const kmreport::Command& c : kmreport::commands())
         out << "  " << c.name << ' ' << c.usage << "\n      " << c.summary << '\n';
+    out << "\nOptions before the command:\n  --password PW\n      answer the password form of a protected template\n";
     out << "\nExit status: 0 success, 1 error, 2 usage error or cancelled.\n";
 }
 
@@ -51,7 +54,21 @@ int main(int argc, char** argv)
         printHelp(err);
         return kmreport::kExitUsage;
     }
-    const QString first = args.takeFirst();
+    QString first = args.takeFirst();
+    auto console = std::make_unique<TkmConsoleInteraction>();
+    if (first == QLatin1String("--password")) {
+        if (args.isEmpty()) {
+            err << "kmreport: --password needs a value\n";
+            return kmreport::kExitUsage;
+        }
+        console->SetPassword(args.takeFirst());
+        if (args.isEmpty()) {
+            printHelp(err);
+            return kmreport::kExitUsage;
+        }
+        first = args.takeFirst();
+    }
+    SetInteraction(std::move(console));
     if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
         printHelp(out);
         return kmreport::kExitOk;
