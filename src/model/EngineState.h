@@ -4,12 +4,14 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 class TkmReport;
 class TkmPage;
 class TkmView;
 class TkmBand;
+struct TkmRect;
 
 enum TkmRunMode { rmDesign = 0, rmBuild = 1 };
 
@@ -31,6 +33,9 @@ struct TkmEngineState {
     // Evaluates an expression the way the current report resolves names and
     // functions; set by the script layer.
     std::function<km::Variant(const QString&)> EvaluateExpression;
+    // Receives every drawn text line while an export filter is driven:
+    // (object box, x, y, line, frame sides, view).
+    std::function<void(const TkmRect&, int, int, const QString&, std::uint16_t, TkmView*)> TextLineSink;
 };
 
 // Evaluates through EvaluateExpression; raises when no evaluator is set.
