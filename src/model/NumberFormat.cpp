@@ -342,11 +342,13 @@ QString formatNumberPattern(double value, const QString& pattern, const NumberSy
     const PatternSection chosen = section(value < 0 ? 1 : 0);
     int exponent = 0;
     const DecimalDigits d = roundedFor(chosen, value, exponent);
-    if (d.isZero() && sections.size() > 2 && !sections.at(2).isEmpty()) {
+    if (d.isZero()) {
+        // A value that rounds to zero is shown by the zero section, or
+        // else by the first one, without a sign.
         const PatternSection zero = section(2);
         return SectionWriter(zero, symbols).write(DecimalDigits{}, 0);
     }
-    const QString sign = value < 0 && !ownNegative && !d.isZero() ? QStringLiteral("-") : QString();
+    const QString sign = value < 0 && !ownNegative ? QStringLiteral("-") : QString();
     return sign + SectionWriter(chosen, symbols).write(d, exponent);
 }
 
