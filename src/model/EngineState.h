@@ -29,6 +29,9 @@ struct TkmEngineState {
     int PageNo = 0;
     int TotalPages = 0;
     bool ErrorFlag = false;
+    // The pass that only collects aggregate values: expressions are
+    // evaluated but not formatted.
+    bool CollectingAggregates = false;
     QString ErrorText;
     // Evaluates an expression the way the current report resolves names and
     // functions; set by the script layer.

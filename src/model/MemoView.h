@@ -52,6 +52,8 @@ public:
     int MinimumHeight() override;
     int LeftoverHeight() override;
 
+    // ExpandedText from Memo with its bracketed expressions replaced.
+    void ExpandText();
     // Wraps ExpandedText to the box (unscaled geometry, 96 dpi) and returns
     // the output lines; sets TextHeight and LinePitch.
     QStringList WrapText();

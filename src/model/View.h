@@ -93,6 +93,9 @@ public:
     void CopyFrom(TkmView& other);
 
     bool IsBandView() const { return ObjKind == okBand; }
+    // Replaces every bracketed expression of the text by its formatted value;
+    // values are never expanded a second time.
+    void ExpandBrackets(QString& text) const;
 
     // Unscaled geometry saved by ScaleToCanvas.
     int SavedLeft = 0, SavedTop = 0, SavedWidth = 0, SavedHeight = 0;
@@ -161,6 +164,10 @@ public:
     // 0 normal, 1 measuring, 2 printing the part that fits.
     std::uint8_t StretchPass = 0;
 };
+
+// The value of the text between brackets, formatted by the view's display
+// format or the inline format after " #".
+QString FormattedValue(const QString& bracketText, const TkmView& view);
 
 // Shared routines for the FONT.* properties of views with a font.
 bool AssignFontProperty(km::Font& font, const QString& upperName, const km::Variant& value);

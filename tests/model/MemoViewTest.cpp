@@ -1,3 +1,4 @@
+#include "model/DisplayFormat.h"
 #include "model/EngineState.h"
 #include "model/MemoView.h"
 #include "stream/StreamReader.h"
@@ -208,6 +209,71 @@ TEST(MemoPaint, ExportGetsEachLineWithItsSides)
     Engine().TextLineSink = nullptr;
     EXPECT_EQ(seen, (QStringList{"one", "two", "three"}));
     EXPECT_EQ(sides, (QList<std::uint16_t>{fbTop | fbLeft, fbLeft, fbBottom | fbLeft}));
+}
+
+}  // namespace
+
+namespace {
+
+// Evaluates names from a table, the way the report resolves them.
+class Expansion : public ::testing::Test {
+protected:
+    TkmMemoView memo;
+    void SetUp() override
+    {
+        Engine().EvaluateExpression = [](const QString& e) -> km::Variant {
+            const QString t = e.trimmed();
+            if (t == QLatin1String("Pi")) return 3.14159;
+            if (t == QLatin1String("Big")) return 1234.5;
+            if (t == QLatin1String("Zero")) return 0;
+            if (t == QLatin1String("ZeroText")) return "0";
+            if (t == QLatin1String("Yes")) return true;
+            if (t == QLatin1String("Bracket")) return "[Pi]";
+            if (t == QLatin1String("Two")) return "a\r\nb";
+            return t;
+        };
+        Engine().CurrentObject = &memo;
+    }
+    void TearDown() override
+    {
+        Engine().EvaluateExpression = nullptr;
+        Engine().CurrentObject = nullptr;
+    }
+    QStringList expand(QStringList lines)
+    {
+        memo.Memo = std::move(lines);
+        memo.ExpandText();
+        return memo.ExpandedText;
+    }
+};
+
+TEST_F(Expansion, FormatsEachBracketOnce)
+{
+    EXPECT_EQ(expand({QStringLiteral("x=[Pi #N0.00]!")}), QStringList{QStringLiteral("x=3.14!")});
+    EXPECT_EQ(expand({QStringLiteral("[Big #N#,##0.00]")}), QStringList{QStringLiteral("1,234.50")});
+    EXPECT_EQ(expand({QStringLiteral("[Bracket]")}), QStringList{QStringLiteral("[Pi]")});
+    EXPECT_EQ(expand({QStringLiteral("['a]b']")}), QStringList{QStringLiteral("'a]b'")});
+    EXPECT_EQ(expand({QStringLiteral("open [Pi")}), QStringList{QStringLiteral("open 3.14159")});
+}
+
+TEST_F(Expansion, BooleanIndexOneSaysYes)
+{
+    memo.DisplayFormat = km::DisplayFormat(memo.DisplayFormat).withCategory(km::FormatCategory::Boolean).withIndex(1).word();
+    EXPECT_EQ(expand({QStringLiteral("[Yes]")}), QStringList{QStringLiteral("是")});
+}
+
+TEST_F(Expansion, HideZerosHidesNumbersButNotTexts)
+{
+    memo.Flags |= flHideZeros;
+    EXPECT_EQ(expand({QStringLiteral("<[Zero]>")}), QStringList{QStringLiteral("<>")});
+    EXPECT_EQ(expand({QStringLiteral("<[ZeroText]>")}), QStringList{QStringLiteral("<0>")});
+}
+
+TEST_F(Expansion, LinesAndTextOnly)
+{
+    EXPECT_EQ(expand({QStringLiteral("[Two]"), QString()}), (QStringList{"a", "b", ""}));
+    memo.Flags |= flTextOnly;
+    EXPECT_EQ(expand({QStringLiteral("[Pi]")}), QStringList{QStringLiteral("[Pi]")});
 }
 
 }  // namespace

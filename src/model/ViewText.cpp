@@ -1,0 +1,83 @@
+// Replacing bracketed expressions in a view's texts by their formatted values.
+
+#include "model/DisplayFormat.h"
+#include "model/EngineState.h"
+#include "model/MemoView.h"
+#include "stream/TextUtils.h"
+
+namespace {
+
+const km::ValueFormatter& formatter()
+{
+    static const km::ValueFormatter instance;
+    return instance;
+}
+
+// Position of the "]" that closes the "[" at `open`, brackets inside quotes
+// not counted; the text's size when none closes it.
+qsizetype matchingBracket(const QString& text, qsizetype open)
+{
+    int depth = 0;
+    bool inDouble = false;
+    bool inSingle = false;
+    for (qsizetype i = open; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('"') && !inSingle)
+            inDouble = !inDouble;
+        else if (c == QLatin1Char('\'') && !inDouble)
+            inSingle = !inSingle;
+        else if (!inDouble && !inSingle) {
+            if (c == QLatin1Char('['))
+                ++depth;
+            else if (c == QLatin1Char(']') && --depth == 0)
+                return i;
+        }
+    }
+    return text.size();
+}
+
+}  // namespace
+
+QString FormattedValue(const QString& bracketText, const TkmView& view)
+{
+    const km::InlineFormat parsed =
+        km::splitInlineFormat(bracketText, km::FormatSpec{km::DisplayFormat(view.DisplayFormat), view.DisplayFormatText});
+    km::Variant value = EvaluateInReport(parsed.expression);
+    const TkmView* current = Engine().CurrentObject;
+    if (current && current->ObjKind == okMemo && (current->Flags & flHideZeros))
+        value = km::hideZero(value);
+    if (Engine().CollectingAggregates)
+        return value.toString();
+    return formatter().format(value, parsed.spec);
+}
+
+void TkmView::ExpandBrackets(QString& text) const
+{
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype open = text.indexOf(QLatin1Char('['), from);
+        if (open < 0)
+            return;
+        const qsizetype close = matchingBracket(text, open);
+        const QString expression = text.mid(open + 1, close - open - 1);
+        const QString value = FormattedValue(expression, *this);
+        text.replace(open, std::min(close, text.size() - 1) - open + 1, value);
+        from = open + value.size();
+    }
+}
+
+void TkmMemoView::ExpandText()
+{
+    ExpandedText.clear();
+    for (const QString& line : std::as_const(Memo)) {
+        if (line.isEmpty()) {
+            ExpandedText << QString();
+            continue;
+        }
+        QString expanded = line;
+        if (!(Flags & flTextOnly))
+            ExpandBrackets(expanded);
+        if (!expanded.isEmpty())
+            ExpandedText << km::SplitLines(expanded);
+    }
+}
