@@ -1,5 +1,6 @@
 #include "model/ObjectRegistry.h"
 
+#include "model/BuiltInViews.h"
 #include "model/EngineState.h"
 #include "platform/Error.h"
 
@@ -58,6 +59,8 @@ std::int32_t NextObjectId()
 
 std::unique_ptr<TkmView> CreateObject(std::uint8_t kind, const QString& className)
 {
+    static const bool builtInsRegistered = (RegisterBuiltInViews(), true);
+    Q_UNUSED(builtInsRegistered);
     std::unique_ptr<TkmView> view;
     if (kind == okAddIn) {
         for (const TkmAddInObjectInfo& info : addIns()) {

@@ -3,6 +3,7 @@
 
 #include "model/EngineState.h"
 #include "model/Page.h"
+#include "model/BandTypes.h"
 #include "model/View.h"
 
 namespace {
@@ -27,7 +28,8 @@ RowNeighbours findNeighbours(const TkmView& self, const TkmPage& page)
     return n;
 }
 
-bool isCrossBand(const TkmView* band) { return band && band->FrameTyp >= 18 && band->FrameTyp <= 20; }
+// Band views keep their band type in the low bits of FrameTyp.
+bool isCrossBand(const TkmView* band) { return band && IsCrossBandType(band->FrameTyp & kBandTypeMask); }
 
 }  // namespace
 
