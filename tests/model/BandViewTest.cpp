@@ -2,6 +2,7 @@
 #include "model/EngineState.h"
 #include "model/ObjectRegistry.h"
 #include "model/Page.h"
+#include "model/TestView.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -272,6 +273,26 @@ TEST(BandProperties, EofInTheDesignerIsFalse)
     const km::Variant eof = band.ReadProperty(QStringLiteral("Eof"));
     ASSERT_FALSE(eof.isUnassigned());
     EXPECT_FALSE(eof.toBool());
+}
+
+// Objects stretched to the width follow a cross band they lie on, whatever
+// the upper bits of the band's FrameTyp hold.
+TEST(BandViewAlign, WidthAlignedObjectsTakeTheirCrossBandsColumn)
+{
+    const TkmRunModeScope design(rmDesign);
+    TkmPage page;
+    page.Metrics.PageWidth = 758;
+    page.Metrics.PrintWidth = 722;
+    TkmBandView* cross = addBand(page, "Cross1", btCrossData);
+    cross->FrameTyp |= 0x80;
+    cross->PlaceAt(300, 0, 90, 1000);
+    auto owned = std::make_unique<TestView>();
+    owned->PlaceAt(310, 40, 20, 10);
+    owned->BandAlign = baWidth;
+    TestView* view = static_cast<TestView*>(page.Add(std::move(owned)));
+    view->AttachCanvas(nullptr);
+    EXPECT_EQ(view->Left, 300);
+    EXPECT_EQ(view->Width, 90);
 }
 
 }  // namespace
