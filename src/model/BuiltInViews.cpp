@@ -1,9 +1,11 @@
 #include "model/BuiltInViews.h"
 
 #include "model/BandView.h"
+#include "model/MemoView.h"
 #include "model/ObjectRegistry.h"
 
 void RegisterBuiltInViews()
 {
+    RegisterViewKind(okMemo, [] { return std::make_unique<TkmMemoView>(); });
     RegisterViewKind(okBand, [] { return std::make_unique<TkmBandView>(); });
 }

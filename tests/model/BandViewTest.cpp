@@ -1,5 +1,6 @@
 #include "model/BandView.h"
 #include "model/EngineState.h"
+#include "model/MemoView.h"
 #include "model/ObjectRegistry.h"
 #include "model/Page.h"
 #include "model/TestView.h"
@@ -45,6 +46,12 @@ TEST(BandView, CreatedByKindWithoutAnyStartUpCall)
     ASSERT_NE(dynamic_cast<TkmBandView*>(first.get()), nullptr);
     ASSERT_NE(dynamic_cast<TkmBandView*>(second.get()), nullptr);
     EXPECT_EQ(second->ObjectId, first->ObjectId + 1);
+}
+
+TEST(BuiltInViews, EveryBuiltInKindIsCreatedAsItsClass)
+{
+    EXPECT_NE(dynamic_cast<TkmMemoView*>(CreateObject(okMemo, QString()).get()), nullptr);
+    EXPECT_NE(dynamic_cast<TkmBandView*>(CreateObject(okBand, QString()).get()), nullptr);
 }
 
 TEST(BandView, TypeLivesInTheLowSevenBitsOfFrameTyp)
