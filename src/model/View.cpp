@@ -46,12 +46,12 @@ void TkmView::RegisterProperties()
         AddEnumProperty(QStringLiteral("FrameStyle"), pdEnum, QStringLiteral("psSolid;psDash;psDot;psDashDot;psDashDotDot;psDouble"),
                         {0, 1, 2, 3, 4, 5});
         AddProperty(QStringLiteral("FillColor"), pdColor);
-        AddProperty(QStringLiteral("Tag"), pdEditor | pdUnits, QStringLiteral("TagEditor"));
+        AddProperty(QStringLiteral("Tag"), pdEditor | pdSingle, QStringLiteral("TagEditor"));
         AddEnumProperty(QStringLiteral("BandAlign"), pdEnum, QStringLiteral("baNone;baLeft;baRight;baCenter;baWidth;baBottom;baTop;baRest"),
                         {0, 1, 2, 3, 4, 5, 6, 7});
     }
     AddProperty(QStringLiteral("Visible"), pdBoolean);
-    AddProperty(QStringLiteral("Memo"), pdEditor | pdUnits, QStringLiteral("MemoEditor"));
+    AddProperty(QStringLiteral("Memo"), pdEditor | pdSingle, QStringLiteral("MemoEditor"));
     AddProperty(QStringLiteral("Memo.Count"), 0);
     AddProperty(QStringLiteral("Restrictions"), pdEditor, QStringLiteral("RestrictionsEditor"));
 }
