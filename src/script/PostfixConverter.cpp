@@ -64,7 +64,7 @@ public:
     QString run()
     {
         const qsizetype n = text_.size();
-        while (i_ < n) {
+        while (i_ < n && !ended_) {
             const QChar c = text_[i_];
             if (c == QLatin1Char('\r') || c == QLatin1Char(' ')) {
                 ++i_;
@@ -159,8 +159,13 @@ private:
             operand += bracketedPart();
         } else {
             operand += TkmParser::ReadIdentifier(text_, i_);
-            if (i_ < n && text_[i_] == QLatin1Char('['))
+            // ";" ends the expression also right after an operand.
+            if (const qsizetype end = semicolonOutsideQuotes(operand); end >= 0) {
+                operand.truncate(end);
+                ended_ = true;
+            } else if (i_ < n && text_[i_] == QLatin1Char('[')) {
                 operand += bracketedPart();
+            }
         }
 
         if (startsNumber(operand)) {
@@ -168,7 +173,7 @@ private:
         } else if (const char16_t code = keywordCode(operand)) {
             pushOperator(code);
             return;
-        } else if (i_ < n && text_[i_] == QLatin1Char('(')) {
+        } else if (!ended_ && i_ < n && text_[i_] == QLatin1Char('(')) {
             TkmParser::ReadArguments(text_, i_);
             result_ += text_.mid(start, i_ - start);
         } else {
@@ -188,8 +193,21 @@ private:
         return text_.mid(start, last - start + 1).toString();
     }
 
+    static qsizetype semicolonOutsideQuotes(const QString& operand)
+    {
+        bool inQuotes = false;
+        for (qsizetype i = 0; i < operand.size(); ++i) {
+            if (operand[i] == QLatin1Char('"'))
+                inQuotes = !inQuotes;
+            else if (!inQuotes && operand[i] == QLatin1Char(';'))
+                return i;
+        }
+        return -1;
+    }
+
     QStringView text_;
     qsizetype i_ = 0;
+    bool ended_ = false;
     QString result_;
     QString stack_;
     bool operandSeen_ = false;
