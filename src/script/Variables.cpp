@@ -43,14 +43,19 @@ int TkmVariables::add(const QString& name)
     if (index >= 0)
         return index;
     if (sorted_) {
-        const auto at = items_.begin() + (lowerBound(name) - items_.begin());
-        return static_cast<int>(items_.insert(at, Item{name, Variant(0)}) - items_.begin());
+        const auto at = lowerBound(name) - items_.begin();
+        items_.insert(items_.begin() + at, Item{name, Variant(0)});
+        return static_cast<int>(at);
     }
     items_.push_back(Item{name, Variant(0)});
     return Count() - 1;
 }
 
-void TkmVariables::SetVariable(const QString& name, const Variant& value) { items_[static_cast<std::size_t>(add(name))].value = value; }
+void TkmVariables::SetVariable(const QString& name, const Variant& value)
+{
+    const int index = add(name);
+    items_[static_cast<std::size_t>(index)].value = value;
+}
 
 Variant TkmVariables::GetVariable(const QString& name) const
 {
