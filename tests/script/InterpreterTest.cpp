@@ -55,6 +55,8 @@ struct ListingCase {
     QStringList lines;
 };
 
+void PrintTo(const ListingCase& c, std::ostream* os) { *os << c.name; }
+
 class InterpreterListing : public ::testing::TestWithParam<ListingCase> {};
 
 TEST_P(InterpreterListing, FlattensIntoCompiledLines)
@@ -105,6 +107,8 @@ struct RunCase {
     const char* script;
     const char* variables;
 };
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
 class InterpreterRun : public ::testing::TestWithParam<RunCase> {};
 
@@ -195,6 +199,8 @@ struct ErrorCase {
     const char* script;
     const char* error;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class InterpreterCompileError : public ::testing::TestWithParam<ErrorCase> {};
 

@@ -29,6 +29,8 @@ struct EvalCase {
     const char* text;
 };
 
+void PrintTo(const EvalCase& c, std::ostream* os) { *os << c.name; }
+
 class ParserEvaluate : public ::testing::TestWithParam<EvalCase> {};
 
 TEST_P(ParserEvaluate, GivesTypeAndText)
@@ -96,6 +98,8 @@ struct PostfixCase {
     const char* postfix;  // operator codes spelled out by showPostfix
 };
 
+void PrintTo(const PostfixCase& c, std::ostream* os) { *os << c.infix; }
+
 class ParserToPostfix : public ::testing::TestWithParam<PostfixCase> {};
 
 TEST_P(ParserToPostfix, GivesStoredForm)
@@ -136,6 +140,8 @@ struct IdentifierCase {
     int end;
 };
 
+void PrintTo(const IdentifierCase& c, std::ostream* os) { *os << c.text; }
+
 class ParserReadIdentifier : public ::testing::TestWithParam<IdentifierCase> {};
 
 TEST_P(ParserReadIdentifier, StopsOnDelimiterOutsideDoubleQuotes)
@@ -164,6 +170,8 @@ struct BracketCase {
     const char* inner;
     int end;
 };
+
+void PrintTo(const BracketCase& c, std::ostream* os) { *os << c.text; }
 
 class ParserReadBracketedName : public ::testing::TestWithParam<BracketCase> {};
 
@@ -201,6 +209,8 @@ struct ArgumentsCase {
     const char* third;
     int end;
 };
+
+void PrintTo(const ArgumentsCase& c, std::ostream* os) { *os << c.text; }
 
 class ParserReadArguments : public ::testing::TestWithParam<ArgumentsCase> {};
 
@@ -318,6 +328,8 @@ struct FailureCase {
     const char* expression;
     const char* message;  // nullptr: any message
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class ParserFailure : public ::testing::TestWithParam<FailureCase> {};
 

@@ -77,6 +77,8 @@ struct SplitCase {
     QStringList expected;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
 class FunctionSplitter : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(FunctionSplitter, CollectsCallsOfMatchedFunctions)
