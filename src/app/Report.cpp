@@ -59,6 +59,7 @@ TkmView* TkmReport::FindObject(const QString& name) const
 void TkmReport::Clear()
 {
     Pages.Clear();
+    Dictionary.Clear();
     DoublePassReport = false;
 }
 
@@ -101,14 +102,15 @@ int TkmReport::Design()
     return designer->ShowModal();
 }
 
-void TkmReport::CheckPassword(bool fromMemory)
+bool TkmReport::CheckPassword(bool fromMemory)
 {
     if (PasswordProtected == 0 || fromMemory)
-        return;
+        return true;
     const std::optional<QString> answer = Interaction().AskPassword();
     if (answer && *answer == Password)
-        return;
+        return true;
     DiscardTemplate();
+    return false;
 }
 
 void TkmReport::DiscardTemplate()

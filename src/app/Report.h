@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Page.h"
+#include "script/DataDictionary.h"
 #include "platform/Variant.h"
 
 #include <QString>
@@ -9,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+class QIODevice;
+class QImage;
 class TkmView;
 class TkmDataset;
 class TkmReport;
@@ -74,6 +77,7 @@ public:
 
     // Template.
     TkmPages Pages;
+    TkmDataDictionary Dictionary;
     QString FileName;
     bool UseDefaultPrinter = false;
     bool DoublePassReport = false;
@@ -102,6 +106,20 @@ public:
     QString ProgressPrefix;
 
     void ResetInfo();
+
+    // The template stream. A load reports errors to the user and answers
+    // whether a template was read and accepted.
+    bool LoadFromStream(QIODevice& device);
+    void SaveToStream(QIODevice& device);
+    // False when the file does not exist or the load failed or was refused;
+    // FileName changes only when the template was accepted.
+    bool LoadFromFile(const QString& fileName);
+    // Replaces the file only once the whole template has been written.
+    void SaveToFile(const QString& fileName);
+    // Template with description: with `loadPages` the pages are loaded into
+    // this report, otherwise only the description and picture are read.
+    bool LoadTemplate(const QString& fileName, QStringList& description, QImage& picture, bool loadPages);
+    void SaveTemplate(const QString& fileName, const QStringList& description, const QImage& picture);
     // First object of that name on any page, pages in order.
     TkmView* FindObject(const QString& name) const;
     // Frees all pages and clears DoublePassReport.
@@ -112,11 +130,16 @@ public:
     int Design();
 
     // After reading a protected template from a file: asks for the password
-    // and discards the template when it is wrong or not given.
-    void CheckPassword(bool fromMemory);
+    // and discards the template when it is wrong or not given. True when the
+    // template stays.
+    bool CheckPassword(bool fromMemory);
     // Drops the template: report information reset, FileName "Untitled",
     // one empty report page.
     void DiscardTemplate();
+
+private:
+    void ReadInfo(km::StreamReader& stream);
+    void WriteInfo(km::StreamWriter& stream) const;
 };
 
 // A report that prepares a list of other reports, one after another.

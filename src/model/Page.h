@@ -10,6 +10,10 @@
 #include <vector>
 
 class TkmReport;
+namespace km {
+class StreamReader;
+class StreamWriter;
+}
 
 enum TkmPageType : std::uint8_t { ptReport = 0, ptDialog = 1 };
 
@@ -51,6 +55,10 @@ public:
     int BottomLimit() const;
 
     void SetDefaultName();
+
+    // The page record of the template stream.
+    void LoadFromStream(km::StreamReader& stream);
+    void SaveToStream(km::StreamWriter& stream) const;
 
     // Template fields.
     std::int32_t PaperSize = 9;
@@ -100,6 +108,10 @@ public:
     TkmPage* Add(std::unique_ptr<TkmPage> page);
     void Delete(int index);
     void Move(int from, int to);
+
+    // Report settings, pages, objects and dictionary of the template stream.
+    void LoadFromStream(km::StreamReader& stream);
+    void SaveToStream(km::StreamWriter& stream) const;
 
 private:
     TkmReport* report_;

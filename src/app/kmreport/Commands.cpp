@@ -3,11 +3,13 @@
 namespace kmreport {
 
 int runEval(CommandContext& context);
+int runDump(CommandContext& context);
 
 const QList<Command>& commands()
 {
     static const QList<Command> list = {
         {"eval", "'EXPR' | --script FILE", "evaluate an expression, or run a script and list its variables", runEval},
+        {"dump", "FILE.kmf", "print the template as JSON (settings, pages, objects)", runDump},
     };
     return list;
 }

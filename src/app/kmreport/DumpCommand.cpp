@@ -1,0 +1,103 @@
+// kmreport dump FILE: the loaded template as JSON.
+
+#include "kmreport/Command.h"
+
+#include "app/Report.h"
+#include "model/MemoView.h"
+#include "model/Page.h"
+#include "platform/Locale.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace kmreport {
+
+namespace {
+
+QString dateText(double value) { return km::datetime::format(QStringLiteral("yyyy-mm-dd hh:nn:ss"), value); }
+
+QJsonObject objectJson(TkmView& view)
+{
+    QJsonObject o{{QStringLiteral("class"), view.ClassName()},
+                  {QStringLiteral("name"), view.Name},
+                  {QStringLiteral("x"), view.Left},
+                  {QStringLiteral("y"), view.Top},
+                  {QStringLiteral("dx"), view.Width},
+                  {QStringLiteral("dy"), view.Height}};
+    if (view.IsBandView())
+        o.insert(QStringLiteral("bandType"), view.FrameTyp & 127);
+    if (view.ObjKind == okMemo)
+        o.insert(QStringLiteral("lines"), QJsonArray::fromStringList(view.Memo));
+    return o;
+}
+
+QJsonObject pageJson(const TkmPage& page)
+{
+    QJsonArray objects;
+    for (TkmView* v : page.ObjectList())
+        objects.append(objectJson(*v));
+    return QJsonObject{
+        {QStringLiteral("type"), page.PageType == ptDialog ? QStringLiteral("dialog") : QStringLiteral("report")},
+        {QStringLiteral("name"), page.Name},
+        {QStringLiteral("paper"), QJsonObject{{QStringLiteral("size"), page.PaperSize},
+                                             {QStringLiteral("width"), page.PaperWidth},
+                                             {QStringLiteral("height"), page.PaperHeight},
+                                             {QStringLiteral("orientation"), page.Orientation ? QStringLiteral("landscape")
+                                                                                              : QStringLiteral("portrait")}}},
+        {QStringLiteral("margins"), QJsonObject{{QStringLiteral("left"), page.LeftMarginValue},
+                                               {QStringLiteral("top"), page.TopMarginValue},
+                                               {QStringLiteral("right"), page.RightMarginValue},
+                                               {QStringLiteral("bottom"), page.BottomMarginValue}}},
+        {QStringLiteral("columns"), page.Columns},
+        {QStringLiteral("columnGap"), page.ColumnGap},
+        {QStringLiteral("objects"), objects}};
+}
+
+QJsonObject reportJson(const TkmReport& report)
+{
+    QJsonArray pages;
+    for (int i = 0; i < report.Pages.Count(); ++i)
+        pages.append(pageJson(*report.Pages[i]));
+    // The password itself is never shown, only whether there is one.
+    return QJsonObject{
+        {QStringLiteral("report"),
+         QJsonObject{{QStringLiteral("useDefaultPrinter"), report.UseDefaultPrinter},
+                     {QStringLiteral("doublePass"), report.DoublePassReport},
+                     {QStringLiteral("printerName"), report.PrinterName},
+                     {QStringLiteral("comment"), report.ReportComment},
+                     {QStringLiteral("name"), report.ReportName},
+                     {QStringLiteral("author"), report.ReportAuthor},
+                     {QStringLiteral("version"), QStringList{report.VersionMajor, report.VersionMinor,
+                                                             report.VersionRelease, report.VersionBuild}
+                                                     .join(QLatin1Char('.'))},
+                     {QStringLiteral("passwordProtected"), report.PasswordProtected != 0},
+                     {QStringLiteral("created"), dateText(report.CreateDate)},
+                     {QStringLiteral("lastChange"), dateText(report.LastChange)}}},
+        {QStringLiteral("pages"), pages}};
+}
+
+}  // namespace
+
+int runDump(CommandContext& context)
+{
+    if (context.args.size() != 1) {
+        context.err << "Usage: kmreport dump FILE.kmf\n";
+        return kExitUsage;
+    }
+    const QString fileName = context.args.first();
+    if (!QFileInfo::exists(fileName)) {
+        context.err << "kmreport: " << fileName << ": no such file\n";
+        return kExitError;
+    }
+    TkmReport report;
+    if (!report.LoadFromFile(fileName)) {
+        context.err << "kmreport: " << fileName << ": the template could not be loaded\n";
+        return kExitError;
+    }
+    context.out << QJsonDocument(reportJson(report)).toJson(QJsonDocument::Indented);
+    return kExitOk;
+}
+
+}  // namespace kmreport

@@ -1,0 +1,97 @@
+// Template files (.kmf) and templates with a description (.kmt).
+
+#include "app/Report.h"
+#include "platform/Error.h"
+#include "stream/StreamReader.h"
+#include "stream/StreamWriter.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QSaveFile>
+
+namespace {
+
+[[noreturn]] void cannotWrite(const QString& fileName, const QString& reason)
+{
+    throw km::Error(QStringLiteral("Cannot write %1: %2").arg(fileName, reason));
+}
+
+// Writes through a temporary file that replaces the target only when the
+// whole content has been written.
+template <typename Write>
+void saveAtomically(const QString& fileName, Write write)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        cannotWrite(fileName, file.errorString());
+    write(file);
+    if (!file.commit())
+        cannotWrite(fileName, file.errorString());
+}
+
+}  // namespace
+
+bool TkmReport::LoadFromFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const bool accepted = LoadFromStream(file);
+    if (accepted)
+        FileName = fileName;
+    return accepted;
+}
+
+void TkmReport::SaveToFile(const QString& fileName)
+{
+    saveAtomically(fileName, [this](QIODevice& device) { SaveToStream(device); });
+}
+
+bool TkmReport::LoadTemplate(const QString& fileName, QStringList& description, QImage& picture, bool loadPages)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    km::StreamReader s(file, km::kCurrentStreamVersion);
+    QStringList lines;
+    s.ReadMemo(lines);
+    const std::int32_t pictureEnd = s.ReadInteger();
+    const bool hasPicture = s.ReadByte() != 0;
+    if (pictureEnd < s.pos() || pictureEnd > s.size())
+        throw km::StreamError(QStringLiteral("Damaged template description in %1").arg(fileName));
+    QImage image;
+    if (hasPicture)
+        image.loadFromData(s.ReadBytes(pictureEnd - s.pos()), "BMP");
+    if (!loadPages) {
+        description = lines;
+        picture = image;
+        return true;
+    }
+    s.seek(pictureEnd);
+    Pages.LoadFromStream(s);
+    return true;
+}
+
+void TkmReport::SaveTemplate(const QString& fileName, const QStringList& description, const QImage& picture)
+{
+    saveAtomically(fileName, [&](QIODevice& device) {
+        km::StreamWriter s(device);
+        s.WriteMemo(description);
+        const qint64 placeholder = s.pos();
+        s.WriteInteger(0);
+        s.WriteByte(picture.isNull() ? 0 : 1);
+        if (!picture.isNull()) {
+            QByteArray bmp;
+            QBuffer buffer(&bmp);
+            buffer.open(QIODevice::WriteOnly);
+            picture.save(&buffer, "BMP");
+            s.WriteBytes(bmp);
+        }
+        const qint64 end = s.pos();
+        s.seek(placeholder);
+        s.WriteInteger(static_cast<std::int32_t>(end));
+        s.seek(end);
+        Pages.SaveToStream(s);
+    });
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/Interaction.h"
+
+#include <QStringList>
+
+// Answers like the command line and remembers every message it was given.
+class RecordingInteraction : public TkmInteraction {
+public:
+
+    void ShowError(const QString& caption, const QString& text) override { errors << caption + QStringLiteral(": ") + text; }
+    void ShowMessage(const QString&, const QString& text) override { messages << text; }
+    bool AskYesNo(const QString&, const QString&) override { return false; }
+    std::optional<QString> AskPassword() override
+    {
+        ++passwordAsked;
+        return password;
+    }
+    std::optional<QString> InputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    int RunProgress(TkmReport&, const QString&, const std::function<int()>& work) override { return work(); }
+    void SetProgressText(const QString&) override {}
+    void ProcessPendingEvents(TkmReport&) override {}
+
+    QStringList errors;
+    QStringList messages;
+    std::optional<QString> password;
+    int passwordAsked = 0;
+};
+
+// Installs a recording interaction for the life of the scope.
+class RecordingScope {
+public:
+    RecordingScope()
+    {
+        auto recorder = std::make_unique<RecordingInteraction>();
+        recorder_ = recorder.get();
+        previous_ = SetInteraction(std::move(recorder));
+    }
+    ~RecordingScope() { SetInteraction(std::move(previous_)); }
+    RecordingScope(const RecordingScope&) = delete;
+    RecordingScope& operator=(const RecordingScope&) = delete;
+    RecordingInteraction* operator->() const { return recorder_; }
+
+private:
+    RecordingInteraction* recorder_ = nullptr;
+    std::unique_ptr<TkmInteraction> previous_;
+};
