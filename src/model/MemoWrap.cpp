@@ -5,7 +5,7 @@
 #include "model/EngineState.h"
 #include "model/MemoView.h"
 
-#include <QFontMetrics>
+#include "platform/TextMeasure.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ bool isLineBreak(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\
 // fits the available width. Positions are 1-based as in the text it walks.
 class LineWrapper {
 public:
-    LineWrapper(const QFontMetrics& metrics, int width, bool wordBreak, int pitch, QStringList& out, int& position)
+    LineWrapper(const km::CharWidths& metrics, int width, bool wordBreak, int pitch, QStringList& out, int& position)
         : metrics_(metrics), width_(width), wordBreak_(wordBreak), pitch_(pitch), out_(out), position_(position)
     {
     }
@@ -55,6 +55,10 @@ public:
         int from = 1;
         int pos = 1;
         int guard = 0;
+        // Width of s[from..a-1], kept as a grows so that no prefix is
+        // measured again from its start.
+        int lineWidth = 0;
+        int measuredFrom = 1;
         auto at = [&s](int i) { return s.at(i - 1); };
         auto piece = [&s](int first, int last) { return s.mid(first - 1, std::max(0, last - first + 1)); };
         while (a <= n) {
@@ -67,7 +71,13 @@ public:
                 from = pos = a;
                 continue;
             }
-            if (at(a) != QLatin1Char(' ') && !fits(piece(from, a))) {
+            if (measuredFrom != from) {
+                lineWidth = metrics_.width(QStringView(s).mid(from - 1, std::max(0, a - from)));
+                measuredFrom = from;
+            }
+            lineWidth += at(a).isHighSurrogate() && a < n ? metrics_.width(QStringView(s).mid(a - 1, 2))
+                                                          : metrics_.width(at(a));
+            if (at(a) != QLatin1Char(' ') && lineWidth > width_) {
                 bool hyphenBreak = false;
                 if (wordBreak_) {
                     int j = a;
@@ -104,6 +114,7 @@ public:
                 }
                 from = pos + 1;
                 pos = from;
+                measuredFrom = 0;
             }
             if (at(a) == QLatin1Char(' '))
                 pos = a;
@@ -114,9 +125,9 @@ public:
     }
 
 private:
-    bool fits(const QString& text) const { return metrics_.horizontalAdvance(text) <= width_; }
+    bool fits(const QString& text) const { return metrics_.width(text) <= width_; }
 
-    const QFontMetrics& metrics_;
+    const km::CharWidths& metrics_;
     int width_;
     bool wordBreak_;
     int pitch_;
@@ -159,7 +170,7 @@ QFont TkmMemoView::MeasuringFont() const
 
 QStringList TkmMemoView::WrapText()
 {
-    const QFontMetrics metrics(MeasuringFont());
+    const km::CharWidths& metrics = km::CharWidths::of(MeasuringFont());
     const bool rotated = Alignment & taRotated;
     const int pitch = LineSpacing - FontHeight();
     int position = rotated ? Left + GapX : Top + GapY;
@@ -169,7 +180,7 @@ QStringList TkmMemoView::WrapText()
 
     const bool oneLongExpression = !rotated && Engine().RunMode == rmDesign && ExpandedText.size() == 1 &&
                                    ExpandedText.first().startsWith(QLatin1Char('[')) &&
-                                   metrics.horizontalAdvance(ExpandedText.first()) > width;
+                                   metrics.width(ExpandedText.first()) > width;
     if (oneLongExpression) {
         wrapper.put(ExpandedText.first());
     } else {
