@@ -3,6 +3,7 @@
 #include "kmreport/Command.h"
 
 #include "app/Report.h"
+#include "model/BandTypes.h"
 #include "model/MemoView.h"
 #include "model/Page.h"
 #include "platform/Locale.h"
@@ -26,8 +27,10 @@ QJsonObject objectJson(TkmView& view)
                   {QStringLiteral("y"), view.Top},
                   {QStringLiteral("dx"), view.Width},
                   {QStringLiteral("dy"), view.Height}};
-    if (view.IsBandView())
+    if (view.IsBandView()) {
         o.insert(QStringLiteral("bandType"), view.FrameTyp & 127);
+        o.insert(QStringLiteral("bandTypeName"), BandTypeCodeName(view.FrameTyp & 127));
+    }
     if (view.ObjKind == okMemo)
         o.insert(QStringLiteral("lines"), QJsonArray::fromStringList(view.Memo));
     return o;

@@ -1,0 +1,33 @@
+# kmreport dump on a generated template, a protected one and a missing file.
+set(dir "${CMAKE_CURRENT_BINARY_DIR}/dump-test")
+file(MAKE_DIRECTORY "${dir}")
+execute_process(COMMAND ${MAKESAMPLE} "${dir}/sample.kmf" RESULT_VARIABLE code)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "could not write the sample template")
+endif()
+execute_process(COMMAND ${MAKESAMPLE} "${dir}/locked.kmf" "s3cret" RESULT_VARIABLE code)
+
+execute_process(COMMAND ${KMREPORT} dump "${dir}/sample.kmf" RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "dump failed: ${err}")
+endif()
+foreach(expected "\"class\": \"TkmBandView\"" "\"bandType\": 5" "\"bandTypeName\": \"MasterData\"" "\"name\": \"Memo1\"" "客户: \\[Customer\\]"
+                 "\"author\": \"kmDesigner tests\"" "\"width\": 2100" "\"passwordProtected\": false")
+  if(NOT out MATCHES "${expected}")
+    message(FATAL_ERROR "dump lacks ${expected}:\n${out}")
+  endif()
+endforeach()
+
+execute_process(COMMAND ${KMREPORT} dump "${dir}/locked.kmf" RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code EQUAL 1)
+  message(FATAL_ERROR "a protected template without its password must be refused: ${code}\n${out}")
+endif()
+execute_process(COMMAND ${KMREPORT} --password s3cret dump "${dir}/locked.kmf" RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code EQUAL 0 OR out MATCHES "s3cret" OR NOT out MATCHES "\"passwordProtected\": true")
+  message(FATAL_ERROR "protected template with its password: ${code}\n${out}\n${err}")
+endif()
+
+execute_process(COMMAND ${KMREPORT} dump "${dir}/missing.kmf" RESULT_VARIABLE code ERROR_VARIABLE err)
+if(NOT code EQUAL 1 OR NOT err MATCHES "no such file")
+  message(FATAL_ERROR "missing file: ${code} ${err}")
+endif()
