@@ -3,9 +3,13 @@
 #include "platform/Variant.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+
+
 
 class TkmReport;
 class TkmPage;
@@ -36,6 +40,20 @@ struct TkmEngineState {
     // Evaluates an expression the way the current report resolves names and
     // functions; set by the script layer.
     std::function<km::Variant(const QString&)> EvaluateExpression;
+    // Runs an object's script in the report interpreter; set by the script
+    // layer while a report is built.
+    std::function<void(const QStringList& script)> RunObjectScript;
+    // The report's before-print event for the object about to be printed.
+    std::function<void(QStringList& lines, TkmView* view)> BeforePrint;
+    // The band being printed: its top on the page, height and width, and
+    // whether it is a cross band; set by the band engine.
+    struct BandArea {
+        int Top = 0;
+        int Height = 0;
+        int Width = 0;
+        bool Cross = false;
+    };
+    std::optional<BandArea> PrintingBand;
     // Receives every drawn text line while an export filter is driven:
     // (object box, x, y, line, frame sides, view).
     std::function<void(const TkmRect&, int, int, const QString&, std::uint16_t, TkmView*)> TextLineSink;

@@ -202,7 +202,7 @@ void TkmMemoView::DrawText()
                 extra = boxWidth - 2 * GapX - textWidth;
             if (p)
                 drawLine(*p, line, x, y, extra, rtl);
-            else if (Engine().TextLineSink)
+            else if (ToExporter && Engine().TextLineSink)
                 Engine().TextLineSink(DrawBox, x, y, line, sidesFor(i, count), this);
             ++LinesDrawn;
             y += pitch;
@@ -235,7 +235,7 @@ void TkmMemoView::DrawText()
                 p->rotate(-90);
                 drawLine(*p, line, 0, 0, extra, rtl);
                 p->restore();
-            } else if (Engine().TextLineSink) {
+            } else if (ToExporter && Engine().TextLineSink) {
                 Engine().TextLineSink(DrawBox, x, y, line, 0, this);
             }
             ++LinesDrawn;

@@ -50,6 +50,8 @@ public:
     void LoadFromBlob(const QByteArray& data) override;
     void Paint(QPainter& canvas) override;
     int MinimumHeight() override;
+    int MeasureHeight() override;
+    void PrintTo(km::StreamWriter& stream) override;
     int LeftoverHeight() override;
 
     // ExpandedText from Memo with its bracketed expressions replaced.
@@ -81,7 +83,27 @@ public:
     int CharSpacing = 0;
 
 private:
+    // Applies the highlight when its condition holds, for the life of the
+    // scope; font and fill are restored afterwards.
+    class HighlightScope {
+    public:
+        explicit HighlightScope(TkmMemoView& memo);
+        ~HighlightScope();
+        HighlightScope(const HighlightScope&) = delete;
+        HighlightScope& operator=(const HighlightScope&) = delete;
+
+    private:
+        TkmMemoView& memo_;
+        km::Font font_;
+        km::Color fill_;
+    };
+
+    // ExpandedText for printing: the before-print event's text, or Memo expanded.
+    void PrepareText();
     void DrawText();
+
+    // The text as evaluated for the print in hand, before wrapping.
+    QString preparedText_;
     void DrawUnderlines();
     QFont CanvasFont() const;
 };

@@ -1,0 +1,176 @@
+// Printing views into the prepared page being built.
+
+#include "model/EngineState.h"
+#include "model/MemoView.h"
+#include "stream/StreamWriter.h"
+#include "stream/TextUtils.h"
+
+#include <utility>
+
+namespace {
+
+void runScript(const QStringList& script)
+{
+    if (!script.isEmpty() && Engine().RunObjectScript)
+        Engine().RunObjectScript(script);
+}
+
+// Sets a value for the life of a scope.
+template <typename T>
+class Override {
+public:
+    Override(T& target, T value) : target_(target), saved_(std::exchange(target, std::move(value))) {}
+    ~Override() { target_ = std::move(saved_); }
+    Override(const Override&) = delete;
+    Override& operator=(const Override&) = delete;
+
+private:
+    T& target_;
+    T saved_;
+};
+
+}  // namespace
+
+void TkmView::ApplyPrintingBandAlign()
+{
+    const auto& band = Engine().PrintingBand;
+    if (!band)
+        return;
+    if (BandAlign == baBottom)
+        Top = band->Top + band->Height - Height;
+    else if (BandAlign == baTop)
+        Top = band->Top;
+    else if (BandAlign == baWidth && band->Cross)
+        Width = band->Width;
+}
+
+void TkmView::WritePrepared(km::StreamWriter& stream)
+{
+    stream.WriteByte(ObjKind);
+    if (ObjKind == okAddIn)
+        stream.WriteString(ClassName());
+    const Override<bool> prepared(PreparedCopy, true);
+    WriteRecord(stream);
+}
+
+void TkmView::PrintTo(km::StreamWriter& stream)
+{
+    AttachCanvas(TargetCanvas);
+    ExpandedText = Memo;
+    if (Engine().BeforePrint)
+        Engine().BeforePrint(ExpandedText, this);
+    runScript(Script);
+    if (!Visible)
+        return;
+    const Override<QString> tag(Tag, Tag);
+    if (Tag.contains(QLatin1Char('[')))
+        ExpandBrackets(Tag);
+    ApplyPrintingBandAlign();
+    WritePrepared(stream);
+}
+
+// ---------------------------------------------------------------- text objects
+
+TkmMemoView::HighlightScope::HighlightScope(TkmMemoView& memo)
+    : memo_(memo), font_(memo.Font), fill_(memo.FillColor)
+{
+    if (memo.HighlightCondition.trimmed().isEmpty())
+        return;
+    try {
+        if (EvaluateInReport(memo.HighlightCondition).toDouble() == 0)
+            return;
+    } catch (const std::exception&) {
+        return;  // a broken condition prints the object unhighlighted
+    }
+    memo.Font.setStyleWord(memo.HighlightFontStyle);
+    memo.Font.color = memo.HighlightFontColor;
+    memo.FillColor = memo.HighlightFillColor;
+}
+
+TkmMemoView::HighlightScope::~HighlightScope()
+{
+    memo_.Font = font_;
+    memo_.FillColor = fill_;
+}
+
+void TkmMemoView::PrepareText()
+{
+    ExpandedText = Memo;
+    bool supplied = false;
+    if (Engine().BeforePrint) {
+        Engine().BeforePrint(ExpandedText, this);
+        supplied = ExpandedText != Memo;  // the event gave the text itself
+    }
+    if (!supplied)
+        ExpandText();
+    preparedText_ = km::JoinLines(ExpandedText);
+}
+
+int TkmMemoView::MeasureHeight()
+{
+    StretchPass = 1;
+    AttachCanvas(nullptr);
+    runScript(Script);
+    if (!Visible)
+        return 0;
+    PrepareText();
+    const HighlightScope highlight(*this);
+    ScaleToCanvas();
+    int height = 0;
+    if (!ExpandedText.isEmpty()) {
+        ExpandedText = WrapText();
+        height = TextHeight;
+        if ((Flags & flSuppress) && preparedText_ == PrevPrintedText)
+            height = 0;
+    }
+    RestoreUnscaled();
+    return height;
+}
+
+void TkmMemoView::PrintTo(km::StreamWriter& stream)
+{
+    AttachCanvas(nullptr);
+    ClipToBox = true;
+    if (StretchPass == 0) {
+        runScript(Script);
+        PrepareText();
+    }
+    if (!Visible) {
+        StretchPass = 0;
+        return;
+    }
+    const HighlightScope highlight(*this);
+    QStringList allLines;
+    if (StretchPass == 2) {
+        // Print what fits in the box; the rest waits for the next page.
+        ScaleToCanvas();
+        DrawText();
+        allLines = ExpandedText;
+        ExpandedText = ExpandedText.mid(0, LinesDrawn);
+        const bool endsParagraph = std::any_of(ExpandedText.begin(), ExpandedText.end(),
+                                               [](const QString& l) { return l.contains(kParagraphMark); });
+        if (!endsParagraph)
+            ExpandedText << QString(kParagraphMark);
+        RestoreUnscaled();
+    }
+    {
+        const Override<QString> tag(Tag, Tag);
+        const Override<std::uint8_t> align(BandAlign, BandAlign);
+        if (Tag.contains(QLatin1Char('['))) {
+            const Override<std::uint32_t> textFormat(DisplayFormat, 0);
+            ExpandBrackets(Tag);
+        }
+        ApplyPrintingBandAlign();
+        if (BandAlign == baBottom || (BandAlign == baWidth && Engine().PrintingBand && Engine().PrintingBand->Cross))
+            BandAlign = baNone;
+        // Repeats are recognised by the text as evaluated, before wrapping.
+        if (!(Flags & flSuppress) || preparedText_ != PrevPrintedText) {
+            WritePrepared(stream);
+            if (Flags & flSuppress)
+                PrevPrintedText = preparedText_;
+        }
+    }
+    if (StretchPass == 2)
+        ExpandedText = allLines.mid(LinesDrawn);
+    StretchPass = 0;
+}
