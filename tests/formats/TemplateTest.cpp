@@ -215,6 +215,43 @@ TEST_F(Template, UnknownAddInIsSkippedAndNamedOncePerRecord)
     EXPECT_EQ(reader.ReportName, QStringLiteral("Sales"));
 }
 
+TEST_F(Template, MissingClassesDoNotSkipThePasswordCheck)
+{
+    buildSample();
+    report.Password = QStringLiteral("pw");
+    report.PasswordProtected = 1;
+    auto chart = std::make_unique<TkmMemoView>();
+    chart->Name = QStringLiteral("Chart1");
+    report.Pages[0]->Add(std::move(chart));
+    QByteArray data = saved(report);
+    // Turn the last object into an add-in of a class nobody registered.
+    // kind, page index, end offset and the name's length come before the name
+    const qsizetype at = data.indexOf(QByteArray("Chart1")) - 8;
+    ASSERT_GT(at, 0);
+    ASSERT_EQ(data.at(at), char(okMemo));
+    const QByteArray addIn = QByteArray(1, char(okAddIn)) + QByteArray("\x05\x00Other\x00", 8);
+    data.replace(at, 1, addIn);
+    // The end offset of the record moved by the inserted class name.
+    const qsizetype offsetAt = at + addIn.size() + 1;
+    qint32 end;
+    memcpy(&end, data.constData() + offsetAt, 4);
+    end += static_cast<qint32>(addIn.size() - 1);
+    data.replace(offsetAt, 4, QByteArray(reinterpret_cast<const char*>(&end), 4));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing-class.kmf"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+    f.close();
+    TkmReport reader;
+    EXPECT_FALSE(reader.LoadFromFile(path));
+    EXPECT_EQ(ui->passwordAsked, 1);
+    ASSERT_EQ(ui->errors.size(), 1);
+    EXPECT_TRUE(ui->errors.first().contains(QStringLiteral("Other\r")));
+    EXPECT_EQ(reader.Pages.Count(), 1);
+    EXPECT_EQ(reader.Pages[0]->Count(), 0);
+}
+
 TEST_F(Template, RecordCodeSevenIsSkipped)
 {
     buildSample();
