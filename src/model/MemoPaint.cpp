@@ -16,6 +16,16 @@ namespace {
 
 bool isBlank(QChar c) { return c.unicode() == 32 || c.unicode() == 160; }
 
+// A wrapped line without its paragraph mark, and whether it ends a
+// paragraph (it had the mark, or it is empty).
+std::pair<QString, bool> splitMark(QString line)
+{
+    const bool hadMark = line.endsWith(kParagraphMark);
+    if (hadMark)
+        line.chop(1);
+    return {line, hadMark || line.isEmpty()};
+}
+
 // Draws a line with its top-left corner at (x, y), spreading `extra` pixels
 // over its blanks when justifying.
 void drawLine(QPainter& p, const QString& line, int x, int y, int extra, bool rtl)
@@ -186,11 +196,7 @@ void TkmMemoView::DrawText()
         for (int i = 0; i < count; ++i) {
             if (ClipToBox && y + pitch > clip.Bottom)
                 break;
-            QString line = ExpandedText.at(i);
-            const bool hadMark = line.endsWith(kParagraphMark);
-            if (hadMark)
-                line.chop(1);
-            const bool endsParagraph = hadMark || line.isEmpty();
+            const auto [line, endsParagraph] = splitMark(ExpandedText.at(i));
             const int textWidth = fm.horizontalAdvance(line);
             int x = Left + GapX;
             int extra = 0;
@@ -211,11 +217,7 @@ void TkmMemoView::DrawText()
         int x = Left + GapX;
         const int pitch = km::roundToInt(LineSpacing * ZoomX) + fontPixels;
         for (int i = 0; i < count; ++i) {
-            QString line = ExpandedText.at(i);
-            const bool hadMark = line.endsWith(kParagraphMark);
-            if (hadMark)
-                line.chop(1);
-            const bool endsParagraph = hadMark || line.isEmpty();
+            const auto [line, endsParagraph] = splitMark(ExpandedText.at(i));
             const int textWidth = fm.horizontalAdvance(line);
             int y = DrawBox.Bottom - GapY;
             int extra = 0;

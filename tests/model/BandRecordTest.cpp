@@ -8,23 +8,9 @@
 
 namespace {
 
-QByteArray recordOf(const TkmView& view)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    km::StreamWriter w(buffer);
-    view.WriteRecord(w);
-    return data;
-}
+using kmtest::readInto;
 
-void readInto(TkmView& view, const QByteArray& data, std::uint8_t version)
-{
-    kmtest::ReadBuffer in(data);
-    km::StreamReader r(in.device(), version);
-    view.ReadRecord(r);
-    EXPECT_TRUE(r.atEnd()) << "record not consumed to its end";
-}
+using kmtest::recordOf;
 
 QString xmlOf(const TkmView& view)
 {

@@ -12,15 +12,7 @@
 
 namespace {
 
-QByteArray recordOf(const TkmView& view)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    km::StreamWriter w(buffer);
-    view.WriteRecord(w);
-    return data;
-}
+using kmtest::recordOf;
 
 QString withoutMarks(QStringList lines)
 {

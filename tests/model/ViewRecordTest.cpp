@@ -10,23 +10,9 @@
 
 namespace {
 
-QByteArray recordOf(const TkmView& view)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    km::StreamWriter w(buffer);
-    view.WriteRecord(w);
-    return data;
-}
+using kmtest::readInto;
 
-void readInto(TkmView& view, const QByteArray& data, std::uint8_t version)
-{
-    kmtest::ReadBuffer in(data);
-    km::StreamReader r(in.device(), version);
-    view.ReadRecord(r);
-    EXPECT_TRUE(r.atEnd());
-}
+using kmtest::recordOf;
 
 std::unique_ptr<TestView> sampleView()
 {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "model/View.h"
+#include "stream/StreamReader.h"
+#include "stream/StreamWriter.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QString>
@@ -36,5 +40,25 @@ private:
     QByteArray data_;
     QBuffer buffer_;
 };
+
+// The stored record a view writes.
+inline QByteArray recordOf(const TkmView& view)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    km::StreamWriter w(buffer);
+    view.WriteRecord(w);
+    return data;
+}
+
+// Reads a record into the view and checks that it was read to its end.
+inline void readInto(TkmView& view, const QByteArray& data, std::uint8_t version)
+{
+    ReadBuffer in(data);
+    km::StreamReader r(in.device(), version);
+    view.ReadRecord(r);
+    EXPECT_TRUE(r.atEnd()) << "record not consumed to its end";
+}
 
 }  // namespace kmtest
