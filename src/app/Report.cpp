@@ -20,7 +20,7 @@ void RegisterDesignerClass(TkmDesignerClass designerClass) { designerClassSlot()
 
 const TkmDesignerClass& DesignerClass() { return designerClassSlot(); }
 
-TkmReport::TkmReport() : Pages(this), FileName(LoadText(55209)) { ResetInfo(); }
+TkmReport::TkmReport() : Pages(this), PreparedPages(this), FileName(LoadText(55209)) { ResetInfo(); }
 
 TkmReport::~TkmReport()
 {

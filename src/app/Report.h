@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/PreparedPages.h"
 #include "model/Page.h"
 #include "script/DataDictionary.h"
 #include "platform/Variant.h"
@@ -78,6 +79,7 @@ public:
     // Template.
     TkmPages Pages;
     TkmDataDictionary Dictionary;
+    TkmEMFPages PreparedPages;
     QString FileName;
     bool UseDefaultPrinter = false;
     bool DoublePassReport = false;
@@ -120,6 +122,9 @@ public:
     // this report, otherwise only the description and picture are read.
     bool LoadTemplate(const QString& fileName, QStringList& description, QImage& picture, bool loadPages);
     void SaveTemplate(const QString& fileName, const QStringList& description, const QImage& picture);
+    // Prepared-report files (.kmp).
+    void LoadPrepared(const QString& fileName);
+    void SavePrepared(const QString& fileName);
     // First object of that name on any page, pages in order.
     TkmView* FindObject(const QString& name) const;
     // Frees all pages and clears DoublePassReport.

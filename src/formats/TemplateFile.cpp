@@ -95,3 +95,17 @@ void TkmReport::SaveTemplate(const QString& fileName, const QStringList& descrip
         Pages.SaveToStream(s);
     });
 }
+
+void TkmReport::LoadPrepared(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw km::Error(QStringLiteral("Cannot open %1: %2").arg(fileName, file.errorString()));
+    PreparedPages.LoadFromStream(file);
+    BuiltHere = false;
+}
+
+void TkmReport::SavePrepared(const QString& fileName)
+{
+    saveAtomically(fileName, [this](QIODevice& device) { PreparedPages.SaveToStream(device); });
+}

@@ -78,6 +78,8 @@ public:
     virtual void Paint(QPainter& canvas) = 0;
     // Writes the object, as evaluated, into the prepared page being built.
     virtual void PrintTo(km::StreamWriter& stream);
+    // Kind byte, class name and the record as a prepared copy.
+    void WritePrepared(km::StreamWriter& stream);
     virtual void ReadRecord(km::StreamReader& stream);
     virtual void WriteRecord(km::StreamWriter& stream) const;
     virtual void WriteXmlAttributes(QIODevice& stream) const;
@@ -148,8 +150,6 @@ protected:
     int ScaledRight() const;
     int ScaledBottom() const;
 
-    // Kind byte, class name and the record as a prepared copy.
-    void WritePrepared(km::StreamWriter& stream);
     // Alignment against the band being printed.
     void ApplyPrintingBandAlign();
 

@@ -1,0 +1,275 @@
+#include "formats/PreparedPages.h"
+
+#include "app/Report.h"
+#include "model/EngineState.h"
+#include "model/MemoView.h"
+#include "model/ObjectRegistry.h"
+#include "model/Page.h"
+#include "output/PrinterModel.h"
+#include "platform/Error.h"
+#include "platform/Rounding.h"
+#include "stream/StreamReader.h"
+#include "stream/StreamWriter.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+constexpr std::uint8_t kPageStreamVersion = km::kCurrentStreamVersion;
+
+// Reads the prepared object records of a page stream, one view at a time.
+template <typename Take>
+void readObjects(const QByteArray& stream, Take take)
+{
+    QByteArray data = stream;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    km::StreamReader s(buffer);
+    s.setVersion(s.ReadByte());
+    while (!s.atEnd()) {
+        const std::uint8_t kind = s.ReadByte();
+        const QString className = kind == okAddIn ? s.ReadVersionedString() : QString();
+        std::unique_ptr<TkmView> view = CreateObject(kind, className);
+        if (!view)
+            throw km::StreamError(QStringLiteral("Unknown object kind %1 in a prepared page").arg(kind));
+        view->PreparedCopy = true;
+        view->ReadRecord(s);
+        view->PreparedCopy = false;
+        take(std::move(view));
+    }
+}
+
+// Settles the width of a text object that sizes itself to its text.
+void settleAutoWidth(TkmView& view)
+{
+    if (view.ObjKind != okMemo || !(view.Flags & flAutoWidth))
+        return;
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter p(&scratch);
+    const TkmRunModeScope build(rmBuild);
+    view.Paint(p);
+}
+
+}  // namespace
+
+TkmPreparedPage::TkmPreparedPage() = default;
+TkmPreparedPage::~TkmPreparedPage() = default;
+
+void TkmEMFPages::Delete(int index) { pages_.erase(pages_.begin() + index); }
+
+void TkmEMFPages::Insert(int index, const TkmPage& source)
+{
+    auto page = std::make_unique<TkmPreparedPage>();
+    page->Stream = QByteArray(1, static_cast<char>(kPageStreamVersion));
+    page->PaperSize = static_cast<std::uint16_t>(source.PaperSize & 0xFFFF);
+    page->PaperWidth = source.PaperWidth;
+    page->PaperHeight = source.PaperHeight;
+    page->Orientation = source.Orientation;
+    page->PaperBin = source.PaperBin;
+    page->UseMargins = source.UseMargins;
+    page->LeftMargin = source.LeftMarginValue;
+    page->TopMargin = source.TopMarginValue;
+    page->RightMargin = source.RightMarginValue;
+    page->BottomMargin = source.BottomMarginValue;
+    page->Metrics = source.Metrics;
+    const auto at = index < Count() ? pages_.begin() + std::max(0, index) : pages_.end();
+    pages_.insert(at, std::move(page));
+}
+
+void TkmEMFPages::AddPage(const TkmPage& source)
+{
+    Insert(Count(), source);
+    const TkmEngineState& engine = Engine();
+    if (engine.CurrentReport && engine.CurrentReport->OnBeginPage)
+        engine.CurrentReport->OnBeginPage(engine.PageNo);
+    if (engine.OuterReport && engine.OuterReport != engine.CurrentReport && engine.OuterReport->OnBeginPage)
+        engine.OuterReport->OnBeginPage(engine.PageNo);
+}
+
+void TkmEMFPages::WriteObject(int index, TkmView& view)
+{
+    QBuffer buffer(&Pages(index).Stream);
+    buffer.open(QIODevice::Append);
+    km::StreamWriter writer(buffer);
+    view.PrintTo(writer);
+}
+
+TkmPage& TkmEMFPages::ObjectsToPage(int index)
+{
+    TkmPreparedPage& record = Pages(index);
+    if (record.Page)
+        return *record.Page;
+    auto page = std::make_unique<TkmPage>(record.PaperSize, record.PaperWidth, record.PaperHeight, record.Orientation,
+                                          record.PaperBin);
+    page->UseMargins = record.UseMargins;
+    page->LeftMarginValue = record.LeftMargin;
+    page->TopMarginValue = record.TopMargin;
+    page->RightMarginValue = record.RightMargin;
+    page->BottomMarginValue = record.BottomMargin;
+    Engine().CurrentPage = page.get();
+    readObjects(record.Stream, [&page](std::unique_ptr<TkmView> view) {
+        TkmView* added = page->Add(std::move(view));
+        settleAutoWidth(*added);
+    });
+    record.Page = std::move(page);
+    return *record.Page;
+}
+
+void TkmEMFPages::PageToObjects(int index)
+{
+    TkmPreparedPage& record = Pages(index);
+    if (!record.Page)
+        return;
+    QByteArray stream;
+    QBuffer buffer(&stream);
+    buffer.open(QIODevice::WriteOnly);
+    km::StreamWriter w(buffer);
+    w.WriteByte(kPageStreamVersion);
+    for (TkmView* view : record.Page->ObjectList()) {
+        view->ExpandedText = view->Memo;
+        view->WritePrepared(w);
+    }
+    record.Stream = stream;
+}
+
+void TkmEMFPages::Draw(int index, QPainter& canvas, const QRect& rectangle)
+{
+    const TkmRunModeScope build(rmBuild);
+    TkmPreparedPage& record = Pages(index);
+    if (!record.InView) {
+        record.Page.reset();
+        return;
+    }
+    TkmPage& page = ObjectsToPage(index);
+    Engine().CurrentPage = &page;
+    if (record.Metrics.PageWidth <= 0 || record.Metrics.PageHeight <= 0)
+        return;
+    const double scaleX = static_cast<double>(rectangle.width()) / record.Metrics.PageWidth;
+    const double scaleY = static_cast<double>(rectangle.height()) / record.Metrics.PageHeight;
+    const bool toPrinter = canvas.device() && canvas.device()->devType() == QInternal::Printer;
+    const bool clipped = canvas.hasClipping() && !toPrinter;
+    const QRegion clip = clipped ? canvas.clipRegion() : QRegion();
+    for (TkmView* view : page.ObjectList()) {
+        if (clipped) {
+            const QRect box(km::roundToInt(view->Left * scaleX) + rectangle.left(),
+                            km::roundToInt(view->Top * scaleY) + rectangle.top(), km::roundToInt(view->Width * scaleX),
+                            km::roundToInt(view->Height * scaleY));
+            if (!clip.intersects(box.adjusted(-10, -10, 10, 10)))
+                continue;
+        }
+        view->ZoomX = scaleX;
+        view->ZoomY = scaleY;
+        view->ShiftX = rectangle.left();
+        view->ShiftY = rectangle.top();
+        view->ToPrinter = toPrinter;
+        view->Paint(canvas);
+    }
+}
+
+TkmView* TkmEMFPages::ObjectAt(int index, const QPoint& point)
+{
+    TkmPreparedPage& record = Pages(index);
+    TkmPage& page = ObjectsToPage(index);
+    const km::PageMetrics& m = record.Metrics;
+    auto mapX = [&](int x) {
+        if (record.UseMargins || m.PageWidth == 0)
+            return x;
+        return km::roundToInt(record.LeftMargin + m.OffsetX +
+                              static_cast<double>(x) * (m.PrintWidth - record.LeftMargin - record.RightMargin) / m.PageWidth);
+    };
+    auto mapY = [&](int y) {
+        if (record.UseMargins || m.PageHeight == 0)
+            return y;
+        return km::roundToInt(record.TopMargin + m.OffsetY +
+                              static_cast<double>(y) * (m.PrintHeight - record.TopMargin - record.BottomMargin) / m.PageHeight);
+    };
+    const auto& views = page.ObjectList();
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        const TkmView* v = *it;
+        const QRect box(QPoint(mapX(v->Left), mapY(v->Top)), QPoint(mapX(v->Left + v->Width), mapY(v->Top + v->Height)));
+        if (box.contains(point))
+            return *it;
+    }
+    return nullptr;
+}
+
+void TkmEMFPages::SaveToStream(QIODevice& device) const
+{
+    km::StreamWriter s(device);
+    s.WriteByte(km::kCurrentStreamVersion);
+    s.WriteByte(0);  // page streams are stored uncompressed
+    const km::TkmPrinter& printer = km::printerState().PrinterModel;
+    s.WriteString(printer.PrinterNames().value(printer.PrinterIndex()));
+    s.WriteInteger(static_cast<std::int32_t>(pages_.size()));
+    for (const auto& page : pages_) {
+        const qint64 placeholder = s.pos();
+        s.WriteInteger(0);
+        s.WriteWord(page->PaperSize);
+        s.WriteInteger(page->PaperWidth);
+        s.WriteInteger(page->PaperHeight);
+        s.WriteByte(page->Orientation);
+        s.WriteInteger(page->PaperBin);
+        s.WriteBoolean(page->UseMargins);
+        for (std::int32_t margin : {page->LeftMargin, page->TopMargin, page->RightMargin, page->BottomMargin})
+            s.WriteInteger(margin);
+        s.WriteBytes(page->Stream);
+        const qint64 end = s.pos();
+        s.seek(placeholder);
+        s.WriteInteger(static_cast<std::int32_t>(end));
+        s.seek(end);
+    }
+    s.WriteByte(report_ ? report_->GeneratorVersion : 88);
+}
+
+void TkmEMFPages::LoadFromStream(QIODevice& device)
+{
+    Clear();
+    km::StreamReader s(device);
+    std::uint8_t version = s.ReadByte();
+    if (version < 24 || version > 31) {
+        version = 0;
+        s.seek(0);
+    }
+    const std::uint8_t compressed = s.ReadByte();
+    if (compressed != 0 && compressed != 1 && compressed != 255)
+        throw km::StreamError(QStringLiteral("Prepared reports holding page pictures of the oldest form cannot be read"));
+    const QString printer = s.ReadString();
+    if (report_)
+        report_->SelectPrinter(printer);
+    const std::int32_t count = s.ReadInteger();
+    // Every page record takes at least 16 bytes.
+    if (count < 0 || count > s.remaining() / 16)
+        throw km::StreamError(QStringLiteral("Damaged prepared report: %1 pages announced").arg(count));
+    km::TkmPrinter& printerModel = km::printerState().PrinterModel;
+    for (std::int32_t i = 0; i < count; ++i) {
+        auto page = std::make_unique<TkmPreparedPage>();
+        const std::int32_t end = s.ReadInteger();
+        page->PaperSize = s.ReadWord();
+        page->PaperWidth = s.ReadInteger();
+        page->PaperHeight = s.ReadInteger();
+        page->Orientation = s.ReadByte();
+        if (version > 23) {
+            page->PaperBin = s.ReadInteger();
+            page->UseMargins = s.ReadBoolean();
+            page->LeftMargin = s.ReadInteger();
+            page->TopMargin = s.ReadInteger();
+            page->RightMargin = s.ReadInteger();
+            page->BottomMargin = s.ReadInteger();
+        } else {
+            page->PaperBin = -1;
+            page->UseMargins = s.ReadBoolean();
+        }
+        if (end < s.pos() || end > s.size())
+            throw km::StreamError(QStringLiteral("Damaged prepared report: page %1 ends outside the file").arg(i + 1));
+        page->Stream = s.ReadBytes(end - s.pos());
+        const auto orientation = page->Orientation ? km::PaperOrientation::Landscape : km::PaperOrientation::Portrait;
+        printerModel.SetPaper(page->PaperSize, page->PaperWidth, page->PaperHeight,
+                              page->PaperBin == 65535 ? -1 : page->PaperBin, orientation);
+        printerModel.FillPageMetrics(page->Metrics);
+        pages_.push_back(std::move(page));
+    }
+    if (report_ && !s.atEnd())
+        report_->GeneratorVersion = s.ReadByte();
+}

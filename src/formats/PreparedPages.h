@@ -1,0 +1,74 @@
+#pragma once
+
+#include "output/PageMetrics.h"
+
+#include <QByteArray>
+#include <QPoint>
+#include <QRect>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QIODevice;
+class QPainter;
+class TkmPage;
+class TkmReport;
+class TkmView;
+
+// One page of a prepared report: its paper, and its objects as a stream of
+// prepared records, turned into live views only while the page is drawn,
+// edited or hit-tested.
+struct TkmPreparedPage {
+    QRect Bounds;
+    std::uint16_t PaperSize = 0;
+    std::int32_t PaperWidth = 0;
+    std::int32_t PaperHeight = 0;
+    std::uint8_t Orientation = 0;
+    std::int32_t PaperBin = -1;
+    bool UseMargins = true;
+    std::int32_t LeftMargin = 0, TopMargin = 0, RightMargin = 0, BottomMargin = 0;
+    km::PageMetrics Metrics;
+    bool InView = true;
+    QByteArray Stream;
+    std::unique_ptr<TkmPage> Page;
+
+    TkmPreparedPage();
+    ~TkmPreparedPage();
+};
+
+// The pages of a prepared report, and the prepared-report file (.kmp).
+class TkmEMFPages {
+public:
+    explicit TkmEMFPages(TkmReport* report) : report_(report) {}
+    TkmEMFPages(const TkmEMFPages&) = delete;
+    TkmEMFPages& operator=(const TkmEMFPages&) = delete;
+
+    int Count() const { return static_cast<int>(pages_.size()); }
+    TkmPreparedPage& Pages(int index) { return *pages_.at(static_cast<size_t>(index)); }
+    void Clear() { pages_.clear(); }
+    void Delete(int index);
+    // A new empty page with the paper of the template page, at the index
+    // (appended when the index is not below Count).
+    void Insert(int index, const TkmPage& templatePage);
+    // Appends a page and tells the reports that a page began.
+    void AddPage(const TkmPage& templatePage);
+
+    // Appends one prepared object record to the page's stream.
+    void WriteObject(int index, TkmView& view);
+    // Builds the page's views from its stream when they do not exist.
+    TkmPage& ObjectsToPage(int index);
+    // Rewrites the page's stream from its (edited) views.
+    void PageToObjects(int index);
+    // Draws page i scaled into the rectangle of the canvas.
+    void Draw(int index, QPainter& canvas, const QRect& rectangle);
+    // The topmost object of the page under the point (page units), or none.
+    TkmView* ObjectAt(int index, const QPoint& point);
+
+    void LoadFromStream(QIODevice& device);
+    void SaveToStream(QIODevice& device) const;
+
+private:
+    TkmReport* report_;
+    std::vector<std::unique_ptr<TkmPreparedPage>> pages_;
+};
