@@ -49,11 +49,14 @@ public:
     {
         endOffset_ = 0;
         endRead_ = false;
+        endInvalid_ = false;
         try {
             readRecord(code);
         } catch (const km::Error&) {
             if (s_.version() < 24)
                 return;  // no way to find the record's end: go on with the next byte
+            if (endInvalid_)
+                throw;  // the stream itself is damaged
             if (!endRead_)
                 readEndOffset();
             s_.seek(endOffset_);
@@ -61,12 +64,17 @@ public:
     }
 
 private:
+    // Reads the record's end offset, which must lie ahead and inside the
+    // stream; a damaged offset makes the whole stream unreadable.
     void readEndOffset()
     {
-        endOffset_ = s_.ReadInteger();
+        const std::int32_t offset = s_.ReadInteger();
+        if (offset <= s_.pos() || offset > s_.size()) {
+            endInvalid_ = true;
+            throw km::StreamError(QStringLiteral("Object record ends outside the stream (offset %1)").arg(offset));
+        }
+        endOffset_ = offset;
         endRead_ = true;
-        if (endOffset_ <= s_.pos() || endOffset_ > s_.size())
-            throw km::StreamError(QStringLiteral("Object record ends outside the stream (offset %1)").arg(endOffset_));
     }
 
     void readRecord(std::uint8_t code)
@@ -111,6 +119,7 @@ private:
     km::StreamReader& s_;
     std::int32_t endOffset_ = 0;
     bool endRead_ = false;
+    bool endInvalid_ = false;
 };
 
 }  // namespace

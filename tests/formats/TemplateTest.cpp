@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -286,6 +287,20 @@ TEST_F(Template, DamagedStreamsNeverCrashOrHang)
             damaged[random.bounded(static_cast<int>(damaged.size()))] = static_cast<char>(random.bounded(256));
         TkmReport reader;
         loadFrom(reader, damaged);
+    }
+}
+
+// Inputs the fuzzer found; each once hung or crashed the reader.
+TEST_F(Template, FuzzFindingsLoadOrFailQuickly)
+{
+    const QDir dir(qEnvironmentVariable("KM_TEST_DATA") + QStringLiteral("/templates"));
+    const QStringList files = dir.entryList({QStringLiteral("*.kmf")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        TkmReport reader;
+        EXPECT_FALSE(loadFrom(reader, f.readAll())) << name.toStdString();
     }
 }
 
