@@ -5,6 +5,7 @@
 #include "app/Report.h"
 #include "platform/Error.h"
 #include "platform/Locale.h"
+#include "platform/ScopedValue.h"
 #include "stream/StreamReader.h"
 #include "stream/StreamWriter.h"
 #include "stream/TextUtils.h"
@@ -236,14 +237,8 @@ void TkmView::CopyFrom(TkmView& other)
         out.open(QIODevice::WriteOnly);
         km::StreamWriter writer(out);
         // Written as a template record, whatever the other was read from.
-        const bool prepared = std::exchange(other.PreparedCopy, false);
-        try {
-            other.WriteRecord(writer);
-        } catch (...) {
-            other.PreparedCopy = prepared;
-            throw;
-        }
-        other.PreparedCopy = prepared;
+        const km::ScopedValue<bool> templateRecord(other.PreparedCopy, false);
+        other.WriteRecord(writer);
     }
     QBuffer in(&data);
     in.open(QIODevice::ReadOnly);

@@ -3,9 +3,9 @@
 #include "model/EngineState.h"
 #include "model/MemoView.h"
 #include "stream/StreamWriter.h"
+#include "platform/ScopedValue.h"
 #include "stream/TextUtils.h"
 
-#include <utility>
 
 namespace {
 
@@ -14,20 +14,6 @@ void runScript(const QStringList& script)
     if (!script.isEmpty() && Engine().RunObjectScript)
         Engine().RunObjectScript(script);
 }
-
-// Sets a value for the life of a scope.
-template <typename T>
-class Override {
-public:
-    Override(T& target, T value) : target_(target), saved_(std::exchange(target, std::move(value))) {}
-    ~Override() { target_ = std::move(saved_); }
-    Override(const Override&) = delete;
-    Override& operator=(const Override&) = delete;
-
-private:
-    T& target_;
-    T saved_;
-};
 
 }  // namespace
 
@@ -49,7 +35,7 @@ void TkmView::WritePrepared(km::StreamWriter& stream)
     stream.WriteByte(ObjKind);
     if (ObjKind == okAddIn)
         stream.WriteString(ClassName());
-    const Override<bool> prepared(PreparedCopy, true);
+    const km::ScopedValue<bool> prepared(PreparedCopy, true);
     WriteRecord(stream);
 }
 
@@ -62,7 +48,7 @@ void TkmView::PrintTo(km::StreamWriter& stream)
     runScript(Script);
     if (!Visible)
         return;
-    const Override<QString> tag(Tag, Tag);
+    const km::ScopedValue<QString> tag(Tag, Tag);
     if (Tag.contains(QLatin1Char('[')))
         ExpandBrackets(Tag);
     ApplyPrintingBandAlign();
@@ -154,10 +140,10 @@ void TkmMemoView::PrintTo(km::StreamWriter& stream)
         RestoreUnscaled();
     }
     {
-        const Override<QString> tag(Tag, Tag);
-        const Override<std::uint8_t> align(BandAlign, BandAlign);
+        const km::ScopedValue<QString> tag(Tag, Tag);
+        const km::ScopedValue<std::uint8_t> align(BandAlign, BandAlign);
         if (Tag.contains(QLatin1Char('['))) {
-            const Override<std::uint32_t> textFormat(DisplayFormat, 0);
+            const km::ScopedValue<std::uint32_t> textFormat(DisplayFormat, 0);
             ExpandBrackets(Tag);
         }
         ApplyPrintingBandAlign();
