@@ -5,6 +5,7 @@
 #include "output/PrinterModel.h"
 #include "platform/Locale.h"
 #include "script/KmLocale.h"
+#include "script/ValueResolver.h"
 
 namespace {
 
@@ -25,8 +26,10 @@ TkmReport::TkmReport() : Pages(this), PreparedPages(this), FileName(LoadText(552
 TkmReport::~TkmReport()
 {
     TkmEngineState& engine = Engine();
-    if (engine.CurrentReport == this)
+    if (engine.CurrentReport == this) {
+        km::script::ForgetReportEvaluation(*this);
         engine.CurrentReport = nullptr;
+    }
     if (engine.OuterReport == this)
         engine.OuterReport = nullptr;
 }
@@ -60,6 +63,7 @@ void TkmReport::Clear()
 {
     Pages.Clear();
     Dictionary.Clear();
+    Dictionary.ClearCache();
     DoublePassReport = false;
 }
 

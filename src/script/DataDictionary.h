@@ -2,9 +2,13 @@
 
 #include "script/Variables.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -12,6 +16,15 @@ namespace km {
 class StreamReader;
 class StreamWriter;
 }
+
+// A database field found for a reference. The dataset layer implements it;
+// the dictionary keeps it in its field cache.
+class TkmFieldAccess {
+public:
+    virtual ~TkmFieldAccess() = default;
+    // The field's current value; a closed dataset is opened first.
+    virtual km::Variant Value() = 0;
+};
 
 // The report's data dictionary: named variables whose values are
 // expressions, grouped in categories; aliases for datasets and fields; and
@@ -28,8 +41,26 @@ public:
     Variables SourceAliasList;
     QStringList DisabledDatasetList;
 
-    // Empties the three lists (not the disabled datasets).
+    // Resolves a field reference (Table1."Field 1") against the default
+    // dataset; nothing when it names no field. Installed by the dataset
+    // layer; without it no name is a field.
+    using FieldLookup = std::function<std::shared_ptr<TkmFieldAccess>(const QString& reference)>;
+    FieldLookup FindDataField;
+
+    // Empties the three lists (not the disabled datasets, not the cache).
     void Clear();
+    // Forgets every field found so far.
+    void ClearCache();
+    int CachedFieldCount() const { return static_cast<int>(fieldCache_.size()); }
+
+    // A variable of the dictionary or a reference that resolves to a field;
+    // a field found is cached under the name.
+    bool IsVariable(const QString& name);
+    // A cached field's value; a script variable of the name; a value a
+    // script assigned; the stored expression, evaluated. Null otherwise. A
+    // variable that needs its own value, directly or through others, raises
+    // an error.
+    km::Variant GetValue(const QString& name);
 
     void LoadFromStream(km::StreamReader& stream);
     void SaveToStream(km::StreamWriter& stream) const;
@@ -52,6 +83,14 @@ public:
     bool HasVariable(const QString& name) const;
 
 private:
+    bool cacheField(const QString& name, const QString& reference);
+    QString fieldReference(const QString& name) const;
+
+    // Keyed by the upper-cased name as asked.
+    QHash<QString, std::shared_ptr<TkmFieldAccess>> fieldCache_;
+    // Variables whose expressions are being evaluated.
+    QSet<QString> evaluating_;
+
     void readOlderRecord(km::StreamReader& stream);
     void convertOldNaming();
 };

@@ -158,8 +158,12 @@ Variant TkmParser::run(const PostfixProgram& program)
             break;
         }
         case Kind::If: {
-            const double condition = Variant(Evaluate(step.argTexts[0]).toString()).toDouble();
-            operands[k] = Evaluate(std::trunc(condition) != 0 ? step.argTexts[1] : step.argTexts[2]);
+            // A boolean chooses directly; anything else counts by the whole
+            // part of its number, so IF(0.5, ...) takes the third argument.
+            const Variant test = Evaluate(step.argTexts[0]);
+            const bool chosen = test.type() == VarType::Boolean ? test.rawBool()
+                                                                 : std::trunc(Variant(test.toString()).toDouble()) != 0;
+            operands[k] = Evaluate(chosen ? step.argTexts[1] : step.argTexts[2]);
             ++k;
             break;
         }

@@ -1,12 +1,16 @@
-// kmreport eval: evaluates one expression, or compiles and runs a script.
+// kmreport eval: evaluates one expression, or compiles and runs a script,
+// with names and functions resolved as in a report being prepared.
 
 #include "kmreport/Command.h"
 
+#include "app/Report.h"
 #include "platform/Error.h"
 #include "platform/TextCodec.h"
 #include "platform/Variant.h"
+#include "script/Globals.h"
 #include "script/Interpreter.h"
 #include "script/Parser.h"
+#include "script/ValueResolver.h"
 #include "script/Variables.h"
 
 #include <QFile>
@@ -22,9 +26,8 @@ QString describe(const km::Variant& value)
 
 int evaluateExpression(CommandContext& context, const QString& text)
 {
-    km::script::TkmParser parser;
     try {
-        context.out << describe(parser.Evaluate(text)) << '\n';
+        context.out << describe(km::script::Globals().SharedParser.Evaluate(text)) << '\n';
     } catch (const km::Error& e) {
         // Unbalanced parentheses in a call raise an error without a text.
         if (!e.message().isEmpty())
@@ -48,17 +51,17 @@ int runScript(CommandContext& context, const QString& path)
     if (source.size() > 1 && source.back().isEmpty())
         source.removeLast();
 
-    km::script::TkmVariables variables;
-    km::script::TkmVariableInterpretator interpreter(variables);
+    km::script::TkmGlobals& globals = km::script::Globals();
     QStringList compiled;
     QStringList errors;
-    interpreter.CompileScript(source, compiled, errors);
+    globals.SharedInterpreter().CompileScript(source, compiled, errors);
     if (!errors.isEmpty()) {
         for (const QString& e : errors)
             context.err << e << '\n';
         return kExitError;
     }
-    interpreter.RunScript(compiled);
+    globals.SharedInterpreter().RunScript(compiled);
+    const km::script::TkmVariables& variables = globals.ScriptVariables;
     for (int i = 0; i < variables.Count(); ++i)
         context.out << variables.GetNameAt(i) << '\t' << describe(variables.GetValueAt(i)) << '\n';
     return kExitOk;
@@ -68,12 +71,19 @@ int runScript(CommandContext& context, const QString& path)
 
 int runEval(CommandContext& context)
 {
-    const QStringList& args = context.args;
-    if (args.size() == 1 && args[0] != QLatin1String("--script"))
+    QStringList args = context.args;
+    TkmReport report;
+    if (args.size() >= 2 && args[0] == QLatin1String("--dictionary")) {
+        report.Dictionary.LoadFromFile(args[1]);
+        args = args.mid(2);
+    }
+    km::script::InstallReportEvaluation(report);
+    if (args.size() == 1 && !args[0].startsWith(QLatin1String("--")))
         return evaluateExpression(context, args[0]);
     if (args.size() == 2 && args[0] == QLatin1String("--script"))
         return runScript(context, args[1]);
-    context.err << "Usage: kmreport eval 'EXPR' | kmreport eval --script FILE\n";
+    context.err << "Usage: kmreport eval [--dictionary FILE.kmd] 'EXPR' | kmreport eval [--dictionary FILE.kmd] "
+                   "--script FILE\n";
     return kExitUsage;
 }
 

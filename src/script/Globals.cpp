@@ -1,0 +1,56 @@
+#include "script/Globals.h"
+
+#include "script/Interpreter.h"
+#include "script/KmLocale.h"
+#include "script/ReportInterpreter.h"
+#include "script/StdFunctionLibrary.h"
+
+namespace km::script {
+
+namespace {
+
+constexpr int kDefaultCharsetText = 55337;
+constexpr int kDatabaseCategory = 55620;
+constexpr int kFieldIsNullText = 55621;
+
+}  // namespace
+
+TkmGlobals::TkmGlobals() : interpreter_(std::make_unique<TInterpretator>())
+{
+    bool ok = false;
+    const int charset = LoadText(kDefaultCharsetText).toInt(&ok);
+    DefaultCharset = ok ? charset : 1;
+    RegisterLibrary(std::make_unique<TkmStdFunctionLibrary>(SharedParser, Aggregator, InstalledFunctions));
+    auto database = std::make_unique<TDatabaseFunctionLibrary>(SharedParser);
+    InstalledFunctions.Add(database.get(), QStringLiteral("FIELDISNULL"), LoadText(kDatabaseCategory),
+                           LoadText(kFieldIsNullText));
+    RegisterLibrary(std::move(database));
+    ScriptVariables.SetSorted(true);
+    ScriptConstants.SetSorted(true);
+    FillScriptConstants(ScriptConstants);
+}
+
+TkmGlobals::~TkmGlobals()
+{
+    while (!libraries_.empty())
+        UnregisterLibrary(*libraries_.back());
+}
+
+void TkmGlobals::RegisterLibrary(std::unique_ptr<TkmFunctionLibrary> library)
+{
+    libraries_.push_back(std::move(library));
+}
+
+void TkmGlobals::UnregisterLibrary(const TkmFunctionLibrary& library)
+{
+    InstalledFunctions.RemoveLibrary(library);
+    std::erase_if(libraries_, [&library](const auto& l) { return l.get() == &library; });
+}
+
+TkmGlobals& Globals()
+{
+    static TkmGlobals globals;
+    return globals;
+}
+
+}  // namespace km::script
