@@ -27,3 +27,16 @@ expect_eval(0 "^i\tfloat\t4\nk\tfloat\t3\ns\tstring\tn=3\n$" --script "${dir}/lo
 file(WRITE "${dir}/broken.pas" "begin x := 1 y := 2 end\n")
 expect_eval(1 "^Line 1/14: Need \";\" or \"end\" here\n$" --script "${dir}/broken.pas")
 expect_eval(1 "cannot read" --script "${dir}/missing.pas")
+
+# Names and functions resolve as in a report; a dictionary file adds its variables.
+expect_eval(0 "^integer\t1\n$" "PAGE#")
+expect_eval(0 "^integer\t536870911\n$" "clTransparent")
+expect_eval(0 "^string\tAB\n$" "UPPERCASE('ab')")
+expect_eval(0 "^integer\t2\n$" "LENGTH('报表')")
+expect_eval(0 "^string\tyes\n$" "IF(TRUE, 'yes', 'no')")
+set(kmd "$ENV{KM_TEST_DATA}/value/sales.kmd")
+expect_eval(0 "^float\t13\n$" --dictionary "${kmd}" "[Net]")
+expect_eval(0 "^float\t0.26\n$" --dictionary "${kmd}" "Rate * 2")
+expect_eval(1 "\"Loop\" refers to itself" --dictionary "${kmd}" "[Loop]")
+expect_eval(1 "Cannot open" --dictionary "${dir}/missing.kmd" "1")
+expect_eval(2 "Usage: kmreport eval" --dictionary "${kmd}")
