@@ -2,6 +2,7 @@
 
 #include "platform/Variant.h"
 #include "script/Aggregates.h"
+#include "script/Compressor.h"
 #include "script/FunctionLibrary.h"
 #include "script/Parser.h"
 #include "script/Variables.h"
@@ -53,6 +54,7 @@ public:
     const std::vector<std::unique_ptr<TkmFunctionLibrary>>& Libraries() const { return libraries_; }
     TkmAggregator Aggregator{SharedParser};
     QStringList CompileErrors;
+    std::unique_ptr<TkmCompressor> Compressor = std::make_unique<TkmCompressor>();
     int DefaultCharset = 1;
 
     // Evaluation state.
