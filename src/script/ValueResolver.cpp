@@ -233,7 +233,11 @@ void InstallReportEvaluation(TkmReport& report)
         resolver.CallFunction(name, p1, p2, p3, value);
     };
     Engine().CurrentReport = &report;
-    Engine().EvaluateExpression = [](const QString& expression) { return Globals().SharedParser.Evaluate(expression); };
+    // Each bracket of a text object starts without a name under evaluation.
+    Engine().EvaluateExpression = [](const QString& expression) {
+        Globals().EvaluatingName.clear();
+        return Globals().SharedParser.Evaluate(expression);
+    };
     globals.SharedInterpreter().SetStopCheck([&report] { return report.Terminated; });
     const double now = datetime::now();
     globals.StartDate = std::floor(now);

@@ -32,6 +32,8 @@ const FunctionCase kFunctionCases[] = {
     {"Length", "LENGTH('abc')", "integer", "3"},
     {"LengthCountsChineseCharacters", "LENGTH('报表设计')", "integer", "4"},
     {"LengthOfEmpty", "LENGTH('')", "integer", "0"},
+    {"LengthCountsSupplementaryCharacters", "LENGTH('𠀀a')", "integer", "2"},
+    {"DayOfDateText", "DAYOF('2024-3-5')", "integer", "5"},
     {"LowerCase", "LOWERCASE('AbÄ')", "string", "abä"},
     {"UpperCase", "UPPERCASE('abä')", "string", "ABÄ"},
     {"NameCase", "NAMECASE('jOHN sMITH')", "string", "John smith"},
@@ -40,6 +42,7 @@ const FunctionCase kFunctionCases[] = {
     {"Pos", "POS('b', 'abc')", "integer", "2"},
     {"PosCountsChineseCharacters", "POS('设计', '报表设计器')", "integer", "3"},
     {"PosAbsent", "POS('x', 'abc')", "integer", "0"},
+    {"PosAfterSupplementaryCharacter", "POS('a', '𠀀a')", "integer", "2"},
     {"MaxNum", "MAXNUM(3, 7)", "float", "7"},
     {"MinNum", "MINNUM(3, 7)", "float", "3"},
     {"MinNumTexts", "MINNUM('b', 'a')", "string", "a"},
@@ -92,6 +95,11 @@ TEST_F(Functions, MessageBoxShowsItsTextAndInputAsksNoOne)
     EXPECT_EQ(user->messages, QStringList{QStringLiteral("Saved")});
     evaluate(QStringLiteral("MESSAGEBOX('Failed', 'Title', mb_IconError)"));
     EXPECT_EQ(user->errors, QStringList{QStringLiteral("Title: Failed")});
+}
+
+TEST_F(Functions, TextObjectsEvaluateThroughTheReport)
+{
+    EXPECT_EQ(EvaluateInReport(QStringLiteral("UPPERCASE(REPORTNAME)")).toString(), QStringLiteral("SALES"));
 }
 
 TEST_F(Functions, DateAndTimeAreTakenWhenEvaluationIsInstalled)
