@@ -238,6 +238,12 @@ void InstallReportEvaluation(TkmReport& report)
         Globals().EvaluatingName.clear();
         return Globals().SharedParser.Evaluate(expression);
     };
+    // Object scripts arrive compiled (in place, when the page starts).
+    Engine().RunObjectScript = [](const QStringList& script) { Globals().SharedInterpreter().RunScript(script); };
+    Engine().BeforePrint = [&report](QStringList& lines, TkmView* view) {
+        if (report.OnBeforePrint)
+            report.OnBeforePrint(lines, view);
+    };
     globals.SharedInterpreter().SetStopCheck([&report] { return report.Terminated; });
     const double now = datetime::now();
     globals.StartDate = std::floor(now);
@@ -255,6 +261,8 @@ void ForgetReportEvaluation(const TkmReport& report)
     globals.SharedParser.OnCallFunction = nullptr;
     globals.SharedInterpreter().SetStopCheck(nullptr);
     Engine().EvaluateExpression = nullptr;
+    Engine().RunObjectScript = nullptr;
+    Engine().BeforePrint = nullptr;
 }
 
 }  // namespace km::script

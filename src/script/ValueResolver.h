@@ -36,8 +36,8 @@ private:
     TkmReport& report_;
 };
 
-// Points the shared parser, the engine's expression evaluation and the
-// evaluation state at the report, at the start of every preparation; the
+// Points the shared parser, the engine's expression evaluation, object
+// scripts and before-print event and the evaluation state at the report, at the start of every preparation; the
 // dictionary's field cache is emptied.
 void InstallReportEvaluation(TkmReport& report);
 // Detaches the shared parser from a report that goes away.

@@ -141,6 +141,26 @@ TEST_F(Resolution, IncAndDecCountNamesThatExist)
     EXPECT_EQ(scriptVariable(QStringLiteral("Counter")).toInt(), 2);
 }
 
+TEST_F(Resolution, ObjectScriptsAndBeforePrintReachTheReport)
+{
+    QStringList compiled;
+    QStringList errors;
+    km::script::Globals().SharedInterpreter().CompileScript({QStringLiteral("begin Memo1.Left := 40 end")}, compiled,
+                                                            errors);
+    ASSERT_TRUE(Engine().RunObjectScript);
+    Engine().RunObjectScript(compiled);
+    EXPECT_EQ(memo1->Left, 40);
+    TkmView* printed = nullptr;
+    report.OnBeforePrint = [&printed](QStringList& lines, TkmView* view) {
+        printed = view;
+        lines << QStringLiteral("added");
+    };
+    QStringList lines;
+    Engine().BeforePrint(lines, memo1);
+    EXPECT_EQ(printed, memo1);
+    EXPECT_EQ(lines, QStringList{QStringLiteral("added")});
+}
+
 TEST_F(Resolution, StopReportEndsTheScript)
 {
     run({QStringLiteral("begin a := 1; STOPREPORT; b := 2 end")});
