@@ -13,9 +13,19 @@ constexpr int kDefaultCharsetText = 55337;
 constexpr int kDatabaseCategory = 55620;
 constexpr int kFieldIsNullText = 55621;
 
+QImage checkerboard()
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x)
+            image.setPixel(x, y, (x + y) % 2 == 0 ? 0xFFFFFFFFU : 0xFFC0C0C0U);
+    }
+    return image;
+}
+
 }  // namespace
 
-TkmGlobals::TkmGlobals() : interpreter_(std::make_unique<TInterpretator>())
+TkmGlobals::TkmGlobals() : PatternBitmap(checkerboard()), interpreter_(std::make_unique<TInterpretator>())
 {
     bool ok = false;
     const int charset = LoadText(kDefaultCharsetText).toInt(&ok);

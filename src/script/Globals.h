@@ -7,6 +7,7 @@
 #include "script/Parser.h"
 #include "script/Variables.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -54,6 +55,9 @@ public:
     const std::vector<std::unique_ptr<TkmFunctionLibrary>>& Libraries() const { return libraries_; }
     TkmAggregator Aggregator{SharedParser};
     QStringList CompileErrors;
+    // 8 x 8 checkerboard for the designer's grid brush: white where x + y
+    // is even, silver where it is odd.
+    const QImage PatternBitmap;
     std::unique_ptr<TkmCompressor> Compressor = std::make_unique<TkmCompressor>();
     int DefaultCharset = 1;
 

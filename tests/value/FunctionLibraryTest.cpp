@@ -81,6 +81,16 @@ TEST(FunctionLibraries, AreOfferedCallsInRegistrationOrder)
     EXPECT_FALSE(libraries[0]->TryCall(QStringLiteral("FIELDISNULL"), {}, {}, {}, value));
 }
 
+TEST(Globals, PatternBitmapIsACheckerboard)
+{
+    const QImage& pattern = Globals().PatternBitmap;
+    ASSERT_EQ(pattern.size(), QSize(8, 8));
+    EXPECT_EQ(pattern.pixel(0, 0) & 0xFFFFFFU, 0xFFFFFFU);
+    EXPECT_EQ(pattern.pixel(1, 0) & 0xFFFFFFU, 0xC0C0C0U);
+    EXPECT_EQ(pattern.pixel(7, 6) & 0xFFFFFFU, 0xC0C0C0U);
+    EXPECT_EQ(pattern.pixel(7, 7) & 0xFFFFFFU, 0xFFFFFFU);
+}
+
 class DatabaseFunctions : public kmtest::ReportEvaluation {};
 
 TEST_F(DatabaseFunctions, FieldIsNullAsksTheDataSource)
