@@ -1,6 +1,7 @@
 #include "script/Aggregates.h"
 
 #include "model/EngineState.h"
+#include "platform/ScopedValue.h"
 #include "script/Globals.h"
 #include "script/Interpreter.h"
 #include "script/Parser.h"
@@ -27,20 +28,6 @@ TkmBandType defaultDataBand(TkmBandType summary)
     default: return btNone;
     }
 }
-
-// Sets a value for the life of a scope and puts the previous one back.
-template <typename T>
-class Restore {
-public:
-    Restore(T& slot, T value) : slot_(slot), saved_(slot) { slot_ = value; }
-    ~Restore() { slot_ = saved_; }
-    Restore(const Restore&) = delete;
-    Restore& operator=(const Restore&) = delete;
-
-private:
-    T& slot_;
-    T saved_;
-};
 
 }  // namespace
 
@@ -208,9 +195,9 @@ Variant TkmAggregator::read(TkmAggregateKey key) const
 
 void TkmAggregator::Collect(TkmAggregateBand& dataBand, TkmAggregateBand& summary, const QStringList& callTexts)
 {
-    const Restore<bool> collecting(Engine().CollectingAggregates, true);
-    const Restore<TkmAggregateBand*> aggregateBand(AggregateBand, &dataBand);
-    const Restore<TkmAggregateBand*> currentBand(CurrentBand, &summary);
+    const ScopedValue<bool> collecting(Engine().CollectingAggregates, true);
+    const ScopedValue<TkmAggregateBand*> aggregateBand(AggregateBand, &dataBand);
+    const ScopedValue<TkmAggregateBand*> currentBand(CurrentBand, &summary);
     for (const QString& call : callTexts)
         parser_.EvaluatePostfix(call);
 }
