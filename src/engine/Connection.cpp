@@ -1,0 +1,95 @@
+#include "engine/Connection.h"
+
+#include "engine/SqlError.h"
+
+#include <QSqlError>
+
+#include <atomic>
+
+namespace km {
+
+namespace {
+
+QString UniqueConnectionName()
+{
+    static std::atomic<int> serial{0};
+    return QStringLiteral("km_connection_%1").arg(++serial);
+}
+
+}  // namespace
+
+Connection::Connection(QObject* owner) : QObject(owner), connectionName_(UniqueConnectionName()) {}
+
+Connection::~Connection()
+{
+    Close();
+    if (db_.isValid()) {
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName_);
+    }
+}
+
+void Connection::SetConnectionString(const QString& text)
+{
+    if (text == text_)
+        return;
+    Close();
+    text_ = text;
+}
+
+void Connection::Open()
+{
+    if (Connected())
+        return;
+    const ConnectionSettings s = ParseConnectionString(text_, BaseFolder);
+    if (!QSqlDatabase::isDriverAvailable(s.Driver))
+        throw SqlError(QStringLiteral("Database driver not available: ") + s.Driver);
+    QString password = s.Password;
+    if (password.isEmpty())
+        password = qEnvironmentVariable("KM_DB_PASSWORD");
+    if (password.isEmpty() && LoginPrompt && PasswordPrompt) {
+        const std::optional<QString> answer = PasswordPrompt();
+        if (!answer)
+            throw SqlError(QStringLiteral("Login cancelled"));
+        password = *answer;
+    }
+    if (db_.isValid()) {
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName_);
+    }
+    db_ = QSqlDatabase::addDatabase(s.Driver, connectionName_);
+    db_.setDatabaseName(s.Database);
+    if (!s.Host.isEmpty())
+        db_.setHostName(s.Host);
+    if (s.Port > 0)
+        db_.setPort(s.Port);
+    db_.setUserName(s.User);
+    db_.setPassword(password);
+    db_.setConnectOptions(s.Options);
+    if (!db_.open()) {
+        QString message = db_.lastError().text();
+        if (!password.isEmpty())
+            message.replace(password, QLatin1String(kPasswordMask));
+        db_.setPassword(QString());
+        throw SqlError(QStringLiteral("Cannot connect: ") + message);
+    }
+}
+
+void Connection::Close()
+{
+    if (!Connected())
+        return;
+    emit Disconnected();
+    db_.close();
+}
+
+QStringList Connection::TableNames() const
+{
+    if (!Connected())
+        return {};
+    QStringList names = db_.tables(QSql::Tables);
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+}  // namespace km
