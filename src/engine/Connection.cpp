@@ -23,6 +23,8 @@ Connection::Connection(QObject* owner) : QObject(owner), connectionName_(UniqueC
 Connection::~Connection()
 {
     Close();
+    for (const QObject* user : cursorConnections_.keys())
+        ReleaseCursorDatabase(user);
     if (db_.isValid()) {
         db_ = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName_);
@@ -80,7 +82,46 @@ void Connection::Close()
     if (!Connected())
         return;
     emit Disconnected();
+    for (const QObject* user : cursorConnections_.keys())
+        ReleaseCursorDatabase(user);
     db_.close();
+}
+
+QSqlDatabase Connection::CursorDatabase(const QObject* user)
+{
+    if (!Connected())
+        Open();
+    if (db_.driverName() == QLatin1String("QSQLITE"))
+        return db_;
+    if (const auto it = cursorConnections_.constFind(user); it != cursorConnections_.constEnd()) {
+        QSqlDatabase own = QSqlDatabase::database(*it, false);
+        if (own.isOpen())
+            return own;
+    }
+    const QString name = UniqueConnectionName();
+    QSqlDatabase own = QSqlDatabase::cloneDatabase(db_, name);
+    if (!own.open()) {
+        QString message = own.lastError().text();
+        if (!db_.password().isEmpty())
+            message.replace(db_.password(), QLatin1String(kPasswordMask));
+        own = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        throw SqlError(QStringLiteral("Cannot connect: ") + message);
+    }
+    cursorConnections_.insert(user, name);
+    return own;
+}
+
+void Connection::ReleaseCursorDatabase(const QObject* user)
+{
+    const QString name = cursorConnections_.take(user);
+    if (name.isEmpty())
+        return;
+    {
+        QSqlDatabase own = QSqlDatabase::database(name, false);
+        own.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 QStringList Connection::TableNames() const

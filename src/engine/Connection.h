@@ -2,6 +2,7 @@
 
 #include "engine/ConnectionString.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -36,6 +37,12 @@ public:
     void SetConnected(bool connected) { connected ? Open() : Close(); }
 
     QSqlDatabase Database() const { return db_; }
+    // The connection a dataset reads its rows through. Drivers that lose a
+    // result still being fetched when another statement runs on the same
+    // connection (PostgreSQL, ODBC) give every dataset a connection of its
+    // own, opened with the same settings; SQLite shares this one.
+    QSqlDatabase CursorDatabase(const QObject* user);
+    void ReleaseCursorDatabase(const QObject* user);
     QString DriverName() const { return db_.isValid() ? db_.driverName() : QString(); }
     QStringList TableNames() const;
 
@@ -46,6 +53,7 @@ private:
     QString text_;
     QString connectionName_;
     QSqlDatabase db_;
+    QHash<const QObject*, QString> cursorConnections_;
 };
 
 }  // namespace km

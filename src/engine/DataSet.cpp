@@ -13,15 +13,22 @@ namespace km {
 
 DataSet::DataSet(QObject* owner) : QObject(owner) {}
 
-DataSet::~DataSet() = default;
+DataSet::~DataSet()
+{
+    cursor_.reset();
+    if (connection_)
+        connection_->ReleaseCursorDatabase(this);
+}
 
 void DataSet::SetConnection(Connection* connection)
 {
     if (connection_ == connection)
         return;
     Close();
-    if (connection_)
+    if (connection_) {
         disconnect(connection_, nullptr, this, nullptr);
+        connection_->ReleaseCursorDatabase(this);
+    }
     connection_ = connection;
     if (connection_)
         connect(connection_, &Connection::Disconnected, this, &DataSet::Close);
@@ -41,7 +48,8 @@ void DataSet::Open()
     if (cursor_)
         return;
     const Statement st = SelectStatement();
-    auto cursor = std::make_unique<SqlCursor>(Database(), st.Sql, st.Binds);
+    const QSqlDatabase side = Database();
+    auto cursor = std::make_unique<SqlCursor>(connection_->CursorDatabase(this), st.Sql, st.Binds, side);
     cursor->Open();
     cursor_ = std::move(cursor);
     filteredCount_ = -1;

@@ -11,8 +11,8 @@ namespace {
 const QVariant kNoValue;
 }
 
-SqlCursor::SqlCursor(const QSqlDatabase& db, QString sql, QVariantList binds)
-    : db_(db), sql_(std::move(sql)), binds_(std::move(binds)), query_(db), ring_(kWindow)
+SqlCursor::SqlCursor(const QSqlDatabase& db, QString sql, QVariantList binds, const QSqlDatabase& side)
+    : db_(db), side_(side.isValid() ? side : db), sql_(std::move(sql)), binds_(std::move(binds)), query_(db), ring_(kWindow)
 {
 }
 
@@ -114,7 +114,7 @@ int SqlCursor::RecordCount()
 {
     if (count_ >= 0)
         return count_;
-    QSqlQuery q(db_);
+    QSqlQuery q(side_);
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM (%1) km_rows").arg(sql_)))
         throw SqlError(q.lastError().text());

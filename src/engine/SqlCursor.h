@@ -20,8 +20,10 @@ class SqlCursor {
 public:
     static constexpr int kWindow = 64;
 
-    // The statement uses "?" placeholders for `binds`.
-    SqlCursor(const QSqlDatabase& db, QString sql, QVariantList binds);
+    // The statement uses "?" placeholders for `binds`. Rows are read through
+    // `db`; other statements (the record count) run on `side`, which may be
+    // the same connection when the driver allows it.
+    SqlCursor(const QSqlDatabase& db, QString sql, QVariantList binds, const QSqlDatabase& side = QSqlDatabase());
 
     // Runs the statement and stands on the first row; raises on SQL errors.
     void Open();
@@ -51,6 +53,7 @@ private:
     bool Available(int position) const { return position >= fetched_ - kWindow && position < fetched_ && position >= 0; }
 
     QSqlDatabase db_;
+    QSqlDatabase side_;
     QString sql_;
     QVariantList binds_;
     QSqlQuery query_;
