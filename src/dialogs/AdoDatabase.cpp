@@ -22,6 +22,10 @@ TkmADODatabase::TkmADODatabase() : connection_(std::make_unique<km::Connection>(
     Flags |= 0x4000;
     DataComponent = connection_.get();
     connection_->PasswordPrompt = [] { return Interaction().AskPassword(); };
+    connection_->BaseFolder = [] {
+        const TkmReport* report = Engine().CurrentReport;
+        return report && !report->FileName.isEmpty() ? QFileInfo(report->FileName).absolutePath() : QString();
+    };
 }
 
 TkmADODatabase::~TkmADODatabase() = default;
@@ -44,12 +48,7 @@ void TkmADODatabase::SetDatabaseName(const QString& text)
     connection_->SetConnectionString(next);
 }
 
-void TkmADODatabase::SetConnected(bool connected)
-{
-    if (connected && Engine().CurrentReport && !Engine().CurrentReport->FileName.isEmpty())
-        connection_->BaseFolder = QFileInfo(Engine().CurrentReport->FileName).absolutePath();
-    connection_->SetConnected(connected);
-}
+void TkmADODatabase::SetConnected(bool connected) { connection_->SetConnected(connected); }
 
 void TkmADODatabase::AssignProperty(const QString& name, const km::Variant& value)
 {

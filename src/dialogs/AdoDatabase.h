@@ -25,8 +25,8 @@ public:
     // Sets the connection string; a password shown masked ("****") keeps
     // the password already set.
     void SetDatabaseName(const QString& text);
-    // Opens or closes; opening resolves a relative file against the folder
-    // of the current report's template.
+    // Opens or closes. A relative database file is resolved against the
+    // folder of the current report's template.
     void SetConnected(bool connected);
 
 private:

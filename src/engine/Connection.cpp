@@ -2,6 +2,7 @@
 
 #include "engine/SqlError.h"
 
+#include <QFileInfo>
 #include <QSqlError>
 
 #include <atomic>
@@ -43,9 +44,12 @@ void Connection::Open()
 {
     if (Connected())
         return;
-    const ConnectionSettings s = ParseConnectionString(text_, BaseFolder);
+    const ConnectionSettings s = ParseConnectionString(text_, BaseFolder ? BaseFolder() : QString());
     if (!QSqlDatabase::isDriverAvailable(s.Driver))
         throw SqlError(QStringLiteral("Database driver not available: ") + s.Driver);
+    if (s.Driver == QLatin1String("QSQLITE") && s.Database != QLatin1String(":memory:") &&
+        !QFileInfo::exists(s.Database))
+        throw SqlError(QStringLiteral("Database file not found: ") + s.Database);
     QString password = s.Password;
     if (password.isEmpty())
         password = qEnvironmentVariable("KM_DB_PASSWORD");

@@ -25,8 +25,9 @@ public:
     void SetConnectionString(const QString& text);
     const QString& ConnectionString() const { return text_; }
     bool LoginPrompt = false;
-    // Folder against which a relative SQLite file is resolved.
-    QString BaseFolder;
+    // Folder against which a relative SQLite file is resolved, asked when
+    // the connection opens.
+    std::function<QString()> BaseFolder;
     // Asks the user for a password; nothing when cancelled.
     std::function<std::optional<QString>()> PasswordPrompt;
 

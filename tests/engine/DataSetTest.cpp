@@ -3,6 +3,8 @@
 
 #include "support/TestSupport.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,6 +39,14 @@ TEST_F(DataSetTest, CountsRecordsWithoutReadingThem)
     EXPECT_EQ(t->FieldValue(QStringLiteral("id")).toInt(), 1);
     EXPECT_EQ(t->FieldCount(), 4);
     EXPECT_EQ(t->FieldNames(), (QStringList{"id", "name", "country", "email"}));
+}
+
+TEST_F(DataSetTest, MissingDatabaseFileIsAnErrorNotANewFile)
+{
+    km::Connection missing;
+    missing.SetConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("no.sqlite")));
+    EXPECT_THROW(missing.Open(), km::SqlError);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("no.sqlite"))));
 }
 
 TEST_F(DataSetTest, BookmarksAreComparablePositions)
