@@ -170,3 +170,50 @@ TEST_F(DBDataSetTest, SettingTheDataSourceClearsTheDataSetAndBack)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DBDataSetTest, OpenAndCloseEventsAndFlags)
+{
+    auto t = Table(QStringLiteral("customers"));
+    TkmDBDataSet ds;
+    ds.SetDataSet(t.get());
+    QStringList events;
+    ds.OnOpen = [&](QObject*) { events << (t->Active() ? QStringLiteral("open:active") : QStringLiteral("open:closed")); };
+    ds.OnClose = [&](QObject*) { events << (t->Active() ? QStringLiteral("close:active") : QStringLiteral("close:closed")); };
+    ds.OpenDataSource = false;
+    ds.Init();
+    ds.OpenDataSource = true;
+    ds.Init();
+    ds.CloseDataSource = true;
+    ds.Exit();
+    EXPECT_EQ(events, (QStringList{"open:closed", "open:active", "close:active"}));
+    EXPECT_FALSE(t->Active());
+}
+
+struct PathCase {
+    const char* path;
+    const char* found;  // object name, empty for none
+};
+
+class ComponentPathTest : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(ComponentPathTest, FindsByPathIgnoringCase)
+{
+    QObject a(&DialogForm());
+    a.setObjectName(QStringLiteral("Alpha"));
+    QObject frame(&a);
+    frame.setObjectName(QStringLiteral("Frame1"));
+    QObject inner(&frame);
+    inner.setObjectName(QStringLiteral("Inner"));
+    QObject* found = FindComponentByPath(nullptr, QString::fromUtf8(GetParam().path));
+    EXPECT_EQ(found ? found->objectName() : QString(), QString::fromUtf8(GetParam().found));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ComponentPathTest,
+                         ::testing::Values(PathCase{"Alpha", "Alpha"}, PathCase{"alpha", "Alpha"},
+                                           PathCase{"Alpha.Frame1", "Frame1"}, PathCase{"DialogForm.Alpha", "Alpha"},
+                                           PathCase{"Alpha.Frame1.Inner", "Inner"}, PathCase{"Beta", ""},
+                                           PathCase{"Alpha.Nothing", ""}));
+
+}  // namespace
