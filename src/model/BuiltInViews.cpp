@@ -1,5 +1,6 @@
 #include "model/BuiltInViews.h"
 
+#include "dialogs/AdoDatabase.h"
 #include "model/BandView.h"
 #include "model/MemoView.h"
 #include "model/ObjectRegistry.h"
@@ -8,4 +9,5 @@ void RegisterBuiltInViews()
 {
     RegisterViewKind(okMemo, [] { return std::make_unique<TkmMemoView>(); });
     RegisterViewKind(okBand, [] { return std::make_unique<TkmBandView>(); });
+    RegisterDataComponents();
 }

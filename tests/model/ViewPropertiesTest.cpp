@@ -97,7 +97,9 @@ TEST(ObjectRegistry, AddInsAreListedOnceAndCreatedByName)
     EXPECT_EQ(b->ObjectId, a->ObjectId + 1);
     EXPECT_EQ(CreateObject(7, QString()), nullptr);
     UnregisterObject(QStringLiteral("TestView"));
-    EXPECT_TRUE(AddInObjects().isEmpty());
+    // The data components registered at start-up stay.
+    for (const TkmAddInObjectInfo& info : AddInObjects())
+        EXPECT_NE(info.ClassName, QStringLiteral("TestView"));
 }
 
 TEST(ObjectRegistry, UnknownAddInNamesTheMissingClass)
