@@ -1,5 +1,7 @@
 #include "script/ValueResolver.h"
 
+#include "script/ReportDataAccess.h"
+
 #include "app/Report.h"
 #include "app/ReportUtils.h"
 #include "model/EngineState.h"
@@ -250,12 +252,14 @@ void InstallReportEvaluation(TkmReport& report)
     globals.StartTime = now - std::floor(now);
     globals.EvaluatingName.clear();
     report.Dictionary.ClearCache();
+    ConnectReportData(report);
 }
 
 void ForgetReportEvaluation(const TkmReport& report)
 {
     if (Engine().CurrentReport != &report)
         return;
+    DisconnectReportData();
     TkmGlobals& globals = Globals();
     globals.SharedParser.OnResolveName = nullptr;
     globals.SharedParser.OnCallFunction = nullptr;

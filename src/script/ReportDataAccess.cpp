@@ -1,0 +1,69 @@
+// Connects a report's field references to the dataset layer: dictionary
+// names that are fields, and FIELDISNULL.
+
+#include "script/ReportDataAccess.h"
+
+#include "app/Report.h"
+#include "engine/FieldAccess.h"
+#include "engine/KmDataset.h"
+#include "script/Globals.h"
+#include "script/StdFunctionLibrary.h"
+
+namespace km::script {
+
+namespace {
+
+// The database dataset behind the report's main dataset, if there is one.
+km::DataSet* defaultDataSet(const TkmReport& report)
+{
+    auto* db = dynamic_cast<TkmDBDataSet*>(report.Dataset);
+    if (!db)
+        return nullptr;
+    try {
+        return &db->GetDataSet();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+class DataSetField : public TkmFieldAccess {
+public:
+    explicit DataSetField(TkmDataFieldRef ref) : ref_(std::move(ref)) {}
+    Variant Value() override { return FieldValue(*ref_.DataSet, ref_.Field); }
+
+private:
+    TkmDataFieldRef ref_;
+};
+
+}  // namespace
+
+void ConnectReportData(TkmReport& report)
+{
+    report.Dictionary.FindDataField = [&report](const QString& reference) -> std::shared_ptr<TkmFieldAccess> {
+        TkmDataFieldRef ref = FindDataField(reference, defaultDataSet(report));
+        if (!ref.DataSet || ref.Field.isEmpty())
+            return nullptr;
+        return std::make_shared<DataSetField>(std::move(ref));
+    };
+    for (const auto& library : Globals().Libraries()) {
+        if (auto* database = dynamic_cast<TDatabaseFunctionLibrary*>(library.get())) {
+            database->FieldIsNull = [&report](const QString& reference) {
+                return ::FieldIsNull(reference, defaultDataSet(report));
+            };
+        }
+    }
+}
+
+}  // namespace km::script
+
+namespace km::script {
+
+void DisconnectReportData()
+{
+    for (const auto& library : Globals().Libraries()) {
+        if (auto* database = dynamic_cast<TDatabaseFunctionLibrary*>(library.get()))
+            database->FieldIsNull = nullptr;
+    }
+}
+
+}  // namespace km::script
