@@ -39,12 +39,14 @@ private:
 
 void ConnectReportData(TkmReport& report)
 {
-    report.Dictionary.FindDataField = [&report](const QString& reference) -> std::shared_ptr<TkmFieldAccess> {
-        TkmDataFieldRef ref = FindDataField(reference, defaultDataSet(report));
-        if (!ref.DataSet || ref.Field.isEmpty())
-            return nullptr;
-        return std::make_shared<DataSetField>(std::move(ref));
-    };
+    // A lookup the report was given already (an embedding program's) stays.
+    if (!report.Dictionary.FindDataField)
+        report.Dictionary.FindDataField = [&report](const QString& reference) -> std::shared_ptr<TkmFieldAccess> {
+            TkmDataFieldRef ref = FindDataField(reference, defaultDataSet(report));
+            if (!ref.DataSet || ref.Field.isEmpty())
+                return nullptr;
+            return std::make_shared<DataSetField>(std::move(ref));
+        };
     for (const auto& library : Globals().Libraries()) {
         if (auto* database = dynamic_cast<TDatabaseFunctionLibrary*>(library.get())) {
             database->FieldIsNull = [&report](const QString& reference) {

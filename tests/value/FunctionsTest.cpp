@@ -49,7 +49,8 @@ const FunctionCase kFunctionCases[] = {
     {"MessageBoxOk", "MESSAGEBOX('hi', 'T', mb_Ok)", "integer", "1"},
     {"MessageBoxYesNoUnanswered", "MESSAGEBOX('hi', 'T', mb_YesNo + mb_IconQuestion)", "integer", "7"},
     {"MessageBoxOkCancelUnanswered", "MESSAGEBOX('hi', 'T', mb_OkCancel)", "integer", "2"},
-    {"FieldIsNullWithoutData", "FIELDISNULL('Table1.Field1')", nullptr, "Table1.Field1"},
+    // No dataset of that name: the field counts as null.
+    {"FieldIsNullWithoutData", "FIELDISNULL('Table1.Field1')", "boolean", "True"},
     {"UnknownFunction", "NOSUCHFUNCTION(1)", "string", "0"},
     {"IfTrue", "IF(TRUE, 'yes', 'no')", "string", "yes"},
     {"IfFalse", "IF(FALSE, 'yes', 'no')", "string", "no"},
