@@ -1,13 +1,8 @@
 # Runs "kmreport eval" on expressions and scripts and checks exit codes and output.
+include(${CMAKE_CURRENT_LIST_DIR}/ExpectRun.cmake)
+
 function(expect_eval expected_code expected_text)
-  execute_process(COMMAND ${KMREPORT} eval ${ARGN}
-    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT code EQUAL expected_code)
-    message(FATAL_ERROR "kmreport eval ${ARGN}: exit ${code}, expected ${expected_code}\n${out}\n${err}")
-  endif()
-  if(NOT "${out}${err}" MATCHES "${expected_text}")
-    message(FATAL_ERROR "kmreport eval ${ARGN}: output lacks '${expected_text}':\n${out}\n${err}")
-  endif()
+  expect_run(${expected_code} "${expected_text}" eval ${ARGN})
 endfunction()
 
 expect_eval(0 "^float\t7\n$" "1 + 2 * 3")
