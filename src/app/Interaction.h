@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+class TkmPage;
 class TkmReport;
 
 // Modal results.
@@ -33,6 +34,16 @@ public:
     // result (mrOk when done, mrCancel when cancelled).
     virtual int RunProgress(TkmReport& report, const QString& caption, const std::function<int()>& work) = 0;
     virtual void SetProgressText(const QString& text) = 0;
+    // Shows the window of a dialog page modally and returns its modal result.
+    // `activate` runs the page's script when the window opens and returns
+    // the modal result the script set (0 for none). Without windows the page
+    // counts as confirmed with the values it holds.
+    virtual int ShowDialogPage(TkmPage& page, const std::function<int()>& activate)
+    {
+        (void)page;
+        const int result = activate();
+        return result != 0 ? result : mrOk;
+    }
     // Lets pending input through so that a cancel request is seen; a cancel
     // sets the report's Terminated flag.
     virtual void ProcessPendingEvents(TkmReport& report) = 0;

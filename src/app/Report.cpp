@@ -1,6 +1,7 @@
 #include "app/Report.h"
 
 #include "app/Interaction.h"
+#include "engine/Preparation.h"
 #include "model/EngineState.h"
 #include "output/PrinterModel.h"
 #include "platform/Locale.h"
@@ -48,6 +49,12 @@ void TkmReport::ResetInfo()
     LastChange = CreateDate;
     PasswordProtected = 0;
     GeneratorVersion = 88;
+}
+
+bool TkmReport::Prepare()
+{
+    TkmPreparation preparation(*this);
+    return preparation.Prepare();
 }
 
 TkmView* TkmReport::FindObject(const QString& name) const

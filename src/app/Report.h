@@ -13,6 +13,7 @@
 
 class QIODevice;
 class QImage;
+class TkmBand;
 class TkmView;
 class TkmDataset;
 class TkmReport;
@@ -75,6 +76,12 @@ public:
                        km::Variant& value)>
         OnUserFunction;
     std::function<void(int count)> OnProgress;
+    std::function<void(TkmBand* band)> OnBeginBand;
+    std::function<void(TkmBand* band)> OnEndBand;
+    std::function<void(TkmBand* band)> OnBeginColumn;
+    std::function<void(int column, int& width)> OnPrintColumn;
+    // Set: the program forms the page itself (showing bands by name).
+    std::function<void(TkmPage& page)> OnManualBuild;
 
     // Template.
     TkmPages Pages;
@@ -131,6 +138,9 @@ public:
     virtual void Clear();
     void SelectPrinter(const QString& printerName);
     void ReportProgress(int count);
+    // Forms the template into PreparedPages; false when cancelled or failed
+    // (the pages are then empty). The template is the same afterwards.
+    bool Prepare();
     // Runs the designer modally; mrCancel without a registered designer.
     int Design();
 

@@ -73,6 +73,8 @@ public:
     virtual void LoadFromBlob(const QByteArray&) {}
     virtual void NotifyHook(TkmView*) {}
     virtual void AfterTemplateLoad() {}
+    // The index of the template page a sub-report view shows; -1 otherwise.
+    virtual int SubReportPage() const { return -1; }
     virtual void ScaleToCanvas();
     virtual void RestoreUnscaled();
     virtual void Paint(QPainter& canvas) = 0;

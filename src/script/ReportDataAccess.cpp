@@ -6,6 +6,7 @@
 #include "app/Report.h"
 #include "engine/FieldAccess.h"
 #include "engine/KmDataset.h"
+#include "engine/PageFormer.h"
 #include "script/Globals.h"
 #include "script/StdFunctionLibrary.h"
 
@@ -13,18 +14,9 @@ namespace km::script {
 
 namespace {
 
-// The database dataset behind the report's main dataset, if there is one.
-km::DataSet* defaultDataSet(const TkmReport& report)
-{
-    auto* db = dynamic_cast<TkmDBDataSet*>(report.Dataset);
-    if (!db)
-        return nullptr;
-    try {
-        return &db->GetDataSet();
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
+// The dataset unqualified field names use: the one behind the band being
+// shown, or behind the report's main dataset.
+km::DataSet* defaultDataSet(const TkmReport&) { return CurrentDataSet(); }
 
 class DataSetField : public TkmFieldAccess {
 public:

@@ -4,13 +4,18 @@ namespace kmreport {
 
 int runEval(CommandContext& context);
 int runDump(CommandContext& context);
+int runPrepare(CommandContext& context);
 
 const QList<Command>& commands()
 {
     static const QList<Command> list = {
         {"eval", "[--dictionary FILE.kmd] 'EXPR' | --script FILE",
          "evaluate an expression, or run a script and list its variables, resolving names as a report does", runEval},
-        {"dump", "FILE.kmf", "print the template as JSON (settings, pages, objects)", runDump},
+        {"dump", "FILE.kmf | FILE.kmp",
+         "print a template (settings, pages, objects) or a prepared report (pages, evaluated objects) as JSON",
+         runDump},
+        {"prepare", "IN.kmf -o OUT.kmp [--password P] [--var NAME=VALUE]...",
+         "prepare the report (variables as expressions) and save the prepared pages", runPrepare},
     };
     return list;
 }

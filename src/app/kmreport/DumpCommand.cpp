@@ -6,6 +6,7 @@
 #include "model/BandTypes.h"
 #include "model/MemoView.h"
 #include "model/Page.h"
+#include "formats/PreparedPages.h"
 #include "platform/Locale.h"
 
 #include <QFileInfo>
@@ -81,12 +82,45 @@ QJsonObject reportJson(const TkmReport& report)
         {QStringLiteral("pages"), pages}};
 }
 
+// A prepared report: per page its paper and the objects as they were
+// evaluated.
+QJsonObject preparedJson(TkmReport& report)
+{
+    TkmEMFPages& prepared = report.PreparedPages;
+    QJsonArray pages;
+    for (int i = 0; i < prepared.Count(); ++i) {
+        TkmPreparedPage& record = prepared.Pages(i);
+        TkmPage& page = prepared.ObjectsToPage(i);
+        QJsonArray objects;
+        for (TkmView* v : page.ObjectList())
+            objects.append(objectJson(*v));
+        pages.append(QJsonObject{
+            {QStringLiteral("paper"), QJsonObject{{QStringLiteral("size"), record.PaperSize},
+                                                 {QStringLiteral("width"), record.PaperWidth},
+                                                 {QStringLiteral("height"), record.PaperHeight},
+                                                 {QStringLiteral("orientation"),
+                                                  record.Orientation ? QStringLiteral("landscape")
+                                                                     : QStringLiteral("portrait")}}},
+            {QStringLiteral("width"), record.Metrics.PageWidth},
+            {QStringLiteral("height"), record.Metrics.PageHeight},
+            {QStringLiteral("objects"), objects}});
+        // Views exist only while a page is looked at.
+        record.Page.reset();
+    }
+    return QJsonObject{{QStringLiteral("pageCount"), prepared.Count()}, {QStringLiteral("pages"), pages}};
+}
+
+bool isPreparedFile(const QString& fileName)
+{
+    return QFileInfo(fileName).suffix().compare(QLatin1String("kmp"), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
 int runDump(CommandContext& context)
 {
     if (context.args.size() != 1) {
-        context.err << "Usage: kmreport dump FILE.kmf\n";
+        context.err << "Usage: kmreport dump FILE.kmf | FILE.kmp\n";
         return kExitUsage;
     }
     const QString fileName = context.args.first();
@@ -95,6 +129,16 @@ int runDump(CommandContext& context)
         return kExitError;
     }
     TkmReport report;
+    if (isPreparedFile(fileName)) {
+        try {
+            report.LoadPrepared(fileName);
+        } catch (const std::exception& error) {
+            context.err << "kmreport: " << fileName << ": " << QString::fromUtf8(error.what()) << '\n';
+            return kExitError;
+        }
+        context.out << QJsonDocument(preparedJson(report)).toJson(QJsonDocument::Indented);
+        return kExitOk;
+    }
     if (!report.LoadFromFile(fileName)) {
         context.err << "kmreport: " << fileName << ": the template could not be loaded\n";
         return kExitError;

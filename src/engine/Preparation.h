@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/RunContext.h"
+#include "script/Globals.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class TkmCompositeReport;
+class TkmPage;
+class TkmPageFormer;
+class TkmReport;
+
+// Turns the template of a report (or of each report of a composite report)
+// into prepared pages: protects the template, shows dialog pages first,
+// forms the report pages once or, for a two-pass report, twice, repeats
+// them per record of the report's dataset, and reports progress and errors.
+// While it runs it answers the page measures scripts ask for.
+class TkmPreparation : public km::script::TkmFormingPage {
+public:
+    explicit TkmPreparation(TkmReport& report);
+    ~TkmPreparation() override;
+    TkmPreparation(const TkmPreparation&) = delete;
+    TkmPreparation& operator=(const TkmPreparation&) = delete;
+
+    // True when prepared pages were built; false when cancelled or failed.
+    bool Prepare();
+
+    std::optional<km::Variant> Value(const QString& upperName) override;
+    bool Assign(const QString& upperName, const km::Variant& value) override;
+    void Request(const QString& upperName, const QString& argument) override;
+
+private:
+    bool build(TkmReport& report);
+    int runPass(TkmReport& report);
+    void buildPages(TkmReport& report);
+    void buildComposite(TkmCompositeReport& composite);
+    void formPages(TkmReport& report, std::vector<std::unique_ptr<TkmPageFormer>>& formers, bool multiple);
+    void startDialogPage(TkmPage& page);
+    TkmPageFormer* currentFormer() const;
+    // Whether a composite's next report may start on the last prepared page.
+    bool samePaper(const TkmPage& a, const TkmPage& b) const;
+
+    TkmReport& report_;
+    TkmRunContext run_;
+    bool doublePass_ = false;
+    int doublePassReport_ = 0;
+    int dialogResult_ = 0;
+    TkmPageFormer* forming_ = nullptr;
+    std::map<TkmReport*, std::vector<std::unique_ptr<TkmPageFormer>>> formers_;
+    km::script::TkmFormingPage* previousFormingPage_ = nullptr;
+};

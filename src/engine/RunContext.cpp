@@ -1,0 +1,9 @@
+#include "engine/RunContext.h"
+
+#include "app/Report.h"
+
+TkmEMFPages& TkmRunContext::Prepared() const { return OuterReport->PreparedPages; }
+
+bool TkmRunContext::Terminated() const { return OuterReport->Terminated; }
+
+void TkmRunContext::ReportProgress(int count) const { OuterReport->ReportProgress(count); }
