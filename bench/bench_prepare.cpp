@@ -102,7 +102,7 @@ void BM_PrepareList(benchmark::State& state)
         pages = report.PreparedPages.Count();
         bytes = 0;
         for (int i = 0; i < pages; ++i)
-            bytes += report.PreparedPages.Pages(i).Stream.size();
+            bytes += report.PreparedPages.Pages(i).Stream.size();  // as kept in memory
     }
     state.counters["records/s"] = benchmark::Counter(static_cast<double>(rows) * static_cast<double>(state.iterations()),
                                                      benchmark::Counter::kIsRate);

@@ -59,6 +59,18 @@ bool TkmPageFormer::pageIsEmpty() const { return !bodyPlaced_; }
 
 bool TkmPageFormer::Draw(TkmBand& band)
 {
+    // Bands shown from inside this one (headers and footers of a page
+    // break) leave this band current again when they are done.
+    TkmBand* const outer = Engine().CurrentBand;
+    TkmView* const outerObject = Engine().CurrentObject;
+    const bool result = drawBand(band);
+    makeCurrent(outer);
+    Engine().CurrentObject = outerObject;
+    return result;
+}
+
+bool TkmPageFormer::drawBand(TkmBand& band)
+{
     TkmReport* report = Run.CurrentReport;
     const bool savedBreaked = band.Breaked;
     makeCurrent(&band);
@@ -211,6 +223,7 @@ int TkmPageFormer::columnsHeight(TkmBand& band)
 
 int TkmPageFormer::stretchedHeight(TkmBand& band, bool all)
 {
+    makeCurrent(&band);
     int h = band.Height;
     for (TkmView* view : band.Objects) {
         auto* stretchable = dynamic_cast<TkmStretcheable*>(view);

@@ -38,6 +38,7 @@ void shiftBelow(std::vector<SplitState>& views, const TkmView& view, int by)
 void TkmPageFormer::drawSplit(TkmBand& band)
 {
     const km::ScopedValue<bool> splitting(splitting_, true);
+    makeCurrent(&band);
     std::vector<SplitState> views;
     for (TkmView* view : band.Objects) {
         if (view->OwnerBand != &band || view->ObjKind == okSubReport)

@@ -105,6 +105,7 @@ private:
     bool groupBreak(TkmBand& dataBand);
 
     // Showing one band.
+    bool drawBand(TkmBand& band);
     // False when a page played for a sub-report must continue the band on
     // the next page of the page that holds it.
     bool drawVisible(TkmBand& band, bool& result);

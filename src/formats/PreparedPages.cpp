@@ -8,6 +8,7 @@
 #include "output/PrinterModel.h"
 #include "platform/Error.h"
 #include "platform/Rounding.h"
+#include "script/Globals.h"
 #include "stream/StreamReader.h"
 #include "stream/StreamWriter.h"
 
@@ -57,7 +58,47 @@ void settleAutoWidth(TkmView& view)
 TkmPreparedPage::TkmPreparedPage() = default;
 TkmPreparedPage::~TkmPreparedPage() = default;
 
-void TkmEMFPages::Delete(int index) { pages_.erase(pages_.begin() + index); }
+void TkmEMFPages::Delete(int index)
+{
+    pages_.erase(pages_.begin() + index);
+    opened_.clear();
+}
+
+QByteArray TkmEMFPages::PageStream(int index) const
+{
+    const TkmPreparedPage& page = *pages_.at(static_cast<size_t>(index));
+    return page.Packed ? qUncompress(page.Stream) : page.Stream;
+}
+
+QByteArray& TkmEMFPages::openStream(int index)
+{
+    TkmPreparedPage& page = Pages(index);
+    if (page.Packed) {
+        page.Stream = qUncompress(page.Stream);
+        page.Packed = false;
+    }
+    if (index < Count() - 1)
+        opened_.push_back(index);
+    return page.Stream;
+}
+
+void TkmEMFPages::PackFinishedPages()
+{
+    // Small pages are not worth the time; the rest shrink several times over.
+    constexpr qsizetype kWorthPacking = 512;
+    for (int index : opened_) {
+        if (index < 0 || index >= Count() - 1)
+            continue;
+        TkmPreparedPage& page = Pages(index);
+        if (!page.Packed && page.Stream.size() >= kWorthPacking) {
+            page.Stream = qCompress(page.Stream, 1);
+            page.Packed = true;
+        }
+    }
+    opened_.clear();
+    if (Count() > 1)
+        opened_.push_back(Count() - 1);
+}
 
 void TkmEMFPages::Insert(int index, const TkmPage& source)
 {
@@ -80,7 +121,10 @@ void TkmEMFPages::Insert(int index, const TkmPage& source)
 
 void TkmEMFPages::AddPage(const TkmPage& source)
 {
+    if (Count() > 0)
+        opened_.push_back(Count() - 1);
     Insert(Count(), source);
+    PackFinishedPages();
     const TkmEngineState& engine = Engine();
     if (engine.CurrentReport && engine.CurrentReport->OnBeginPage)
         engine.CurrentReport->OnBeginPage(engine.PageNo);
@@ -90,7 +134,7 @@ void TkmEMFPages::AddPage(const TkmPage& source)
 
 void TkmEMFPages::WriteObject(int index, TkmView& view)
 {
-    QBuffer buffer(&Pages(index).Stream);
+    QBuffer buffer(&openStream(index));
     buffer.open(QIODevice::Append);
     km::StreamWriter writer(buffer);
     view.PrintTo(writer);
@@ -109,7 +153,7 @@ TkmPage& TkmEMFPages::ObjectsToPage(int index)
     page->RightMarginValue = record.RightMargin;
     page->BottomMarginValue = record.BottomMargin;
     Engine().CurrentPage = page.get();
-    readObjects(record.Stream, [&page](std::unique_ptr<TkmView> view) {
+    readObjects(PageStream(index), [&page](std::unique_ptr<TkmView> view) {
         TkmView* added = page->Add(std::move(view));
         settleAutoWidth(*added);
     });
@@ -132,6 +176,7 @@ void TkmEMFPages::PageToObjects(int index)
         view->WritePrepared(w);
     }
     record.Stream = stream;
+    record.Packed = false;
 }
 
 void TkmEMFPages::Draw(int index, QPainter& canvas, const QRect& rectangle)
@@ -214,7 +259,7 @@ void TkmEMFPages::SaveToStream(QIODevice& device) const
         s.WriteBoolean(page->UseMargins);
         for (std::int32_t margin : {page->LeftMargin, page->TopMargin, page->RightMargin, page->BottomMargin})
             s.WriteInteger(margin);
-        s.WriteBytes(page->Stream);
+        s.WriteBytes(page->Packed ? qUncompress(page->Stream) : page->Stream);
         const qint64 end = s.pos();
         s.seek(placeholder);
         s.WriteInteger(static_cast<std::int32_t>(end));
@@ -225,7 +270,9 @@ void TkmEMFPages::SaveToStream(QIODevice& device) const
 
 void TkmEMFPages::LoadFromStream(QIODevice& device)
 {
-    Clear();
+    // Read completely before anything is replaced: a damaged file leaves the
+    // pages there were.
+    std::vector<std::unique_ptr<TkmPreparedPage>> pages;
     km::StreamReader s(device);
     std::uint8_t version = s.ReadByte();
     if (version < 24 || version > 31) {
@@ -235,13 +282,17 @@ void TkmEMFPages::LoadFromStream(QIODevice& device)
     const std::uint8_t compressed = s.ReadByte();
     if (compressed != 0 && compressed != 1 && compressed != 255)
         throw km::StreamError(QStringLiteral("Prepared reports holding page pictures of the oldest form cannot be read"));
+    TkmCompressor& compressor = *km::script::Globals().Compressor;
+    if (compressed != 0 && !compressor.Active)
+        throw km::StreamError(
+            QStringLiteral("The prepared report was written with a compression this program does not know"));
     const QString printer = s.ReadString();
-    if (report_)
-        report_->SelectPrinter(printer);
     const std::int32_t count = s.ReadInteger();
     // Every page record takes at least 16 bytes.
     if (count < 0 || count > s.remaining() / 16)
         throw km::StreamError(QStringLiteral("Damaged prepared report: %1 pages announced").arg(count));
+    if (report_)
+        report_->SelectPrinter(printer);
     km::TkmPrinter& printerModel = km::printerState().PrinterModel;
     for (std::int32_t i = 0; i < count; ++i) {
         auto page = std::make_unique<TkmPreparedPage>();
@@ -264,12 +315,24 @@ void TkmEMFPages::LoadFromStream(QIODevice& device)
         if (end < s.pos() || end > s.size())
             throw km::StreamError(QStringLiteral("Damaged prepared report: page %1 ends outside the file").arg(i + 1));
         page->Stream = s.ReadBytes(end - s.pos());
+        if (compressed != 0) {
+            QByteArray packed = page->Stream;
+            QBuffer source(&packed);
+            source.open(QIODevice::ReadOnly);
+            QByteArray plain;
+            QBuffer target(&plain);
+            target.open(QIODevice::WriteOnly);
+            compressor.Decompress(source, target);
+            page->Stream = plain;
+        }
         const auto orientation = page->Orientation ? km::PaperOrientation::Landscape : km::PaperOrientation::Portrait;
         printerModel.SetPaper(page->PaperSize, page->PaperWidth, page->PaperHeight,
                               page->PaperBin == 65535 ? -1 : page->PaperBin, orientation);
         printerModel.FillPageMetrics(page->Metrics);
-        pages_.push_back(std::move(page));
+        pages.push_back(std::move(page));
     }
     if (report_ && !s.atEnd())
         report_->GeneratorVersion = s.ReadByte();
+    pages_ = std::move(pages);
+    opened_.clear();
 }

@@ -30,7 +30,10 @@ struct TkmPreparedPage {
     std::int32_t LeftMargin = 0, TopMargin = 0, RightMargin = 0, BottomMargin = 0;
     km::PageMetrics Metrics;
     bool InView = true;
+    // The page's object records; kept compressed (Packed) once the page is
+    // finished. TkmEMFPages::PageStream gives them as written.
     QByteArray Stream;
+    bool Packed = false;
     std::unique_ptr<TkmPage> Page;
 
     TkmPreparedPage();
@@ -46,7 +49,11 @@ public:
 
     int Count() const { return static_cast<int>(pages_.size()); }
     TkmPreparedPage& Pages(int index) { return *pages_.at(static_cast<size_t>(index)); }
-    void Clear() { pages_.clear(); }
+    void Clear()
+    {
+        pages_.clear();
+        opened_.clear();
+    }
     void Delete(int index);
     // A new empty page with the paper of the template page, at the index
     // (appended when the index is not below Count).
@@ -56,6 +63,11 @@ public:
 
     // Appends one prepared object record to the page's stream.
     void WriteObject(int index, TkmView& view);
+    // The page's object records as written, uncompressed.
+    QByteArray PageStream(int index) const;
+    // Compresses in memory every page that has been opened for writing or
+    // reading since, except the last one (still being formed).
+    void PackFinishedPages();
     // Builds the page's views from its stream when they do not exist.
     TkmPage& ObjectsToPage(int index);
     // Rewrites the page's stream from its (edited) views.
@@ -69,6 +81,10 @@ public:
     void SaveToStream(QIODevice& device) const;
 
 private:
+    // The page's stream, uncompressed for changes.
+    QByteArray& openStream(int index);
+
     TkmReport* report_;
+    std::vector<int> opened_;
     std::vector<std::unique_ptr<TkmPreparedPage>> pages_;
 };

@@ -88,7 +88,7 @@ TEST_F(PreparedPagesTest, FileRoundTripKeepsStreams)
     in.open(QIODevice::ReadOnly);
     reader.PreparedPages.LoadFromStream(in);
     ASSERT_EQ(reader.PreparedPages.Count(), 2);
-    EXPECT_EQ(reader.PreparedPages.Pages(1).Stream, report.PreparedPages.Pages(1).Stream);
+    EXPECT_EQ(reader.PreparedPages.PageStream(1), report.PreparedPages.PageStream(1));
     EXPECT_EQ(reader.PreparedPages.Pages(0).Metrics.PageWidth, 758);
 }
 
@@ -120,6 +120,65 @@ TEST_F(PreparedPagesTest, DamagedFilesRaise)
         in.open(QIODevice::ReadOnly);
         EXPECT_THROW(reader.PreparedPages.LoadFromStream(in), km::StreamError) << cut;
     }
+}
+
+TEST_F(PreparedPagesTest, DamagedFileKeepsThePagesThereWere)
+{
+    preparePage();
+    const QByteArray data = saved();
+    preparePage();
+    QByteArray part = data.left(data.size() / 2);
+    QBuffer in(&part);
+    in.open(QIODevice::ReadOnly);
+    EXPECT_THROW(report.PreparedPages.LoadFromStream(in), km::StreamError);
+    EXPECT_EQ(report.PreparedPages.Count(), 2);
+}
+
+TEST_F(PreparedPagesTest, UnknownCompressionIsRefused)
+{
+    preparePage();
+    QByteArray data = saved();
+    data[1] = 1;  // the compressed flag, without a compressor that knows it
+    TkmReport reader;
+    QBuffer in(&data);
+    in.open(QIODevice::ReadOnly);
+    EXPECT_THROW(reader.PreparedPages.LoadFromStream(in), km::StreamError);
+}
+
+// Finished pages are kept compressed; what is read, written and saved stays
+// the records as written, also when an older page is written to again.
+TEST_F(PreparedPagesTest, FinishedPagesArePackedWithoutChangingThem)
+{
+    const TkmRunModeScope build(rmBuild);
+    TkmEMFPages& pages = report.PreparedPages;
+    auto write = [&pages](int page, int count) {
+        for (int i = 0; i < count; ++i) {
+            TkmMemoView memo;
+            memo.PlaceAt(10, 10 + 20 * i, 200, 20);
+            memo.Memo = {QStringLiteral("Line %1 on page %2").arg(i).arg(page)};
+            pages.WriteObject(page, memo);
+        }
+    };
+    pages.AddPage(templatePage);
+    write(0, 40);
+    const QByteArray first = pages.PageStream(0);
+    pages.AddPage(templatePage);
+    write(1, 40);
+    EXPECT_TRUE(pages.Pages(0).Packed);
+    EXPECT_LT(pages.Pages(0).Stream.size(), first.size() / 2);
+    EXPECT_EQ(pages.PageStream(0), first);
+    write(0, 1);  // a late footer on the finished page
+    pages.AddPage(templatePage);
+    EXPECT_TRUE(pages.Pages(0).Packed);
+    EXPECT_EQ(pages.ObjectsToPage(0).Count(), 41);
+
+    const QByteArray data = saved();
+    TkmReport reader;
+    QBuffer in(const_cast<QByteArray*>(&data));
+    in.open(QIODevice::ReadOnly);
+    reader.PreparedPages.LoadFromStream(in);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(reader.PreparedPages.PageStream(i), pages.PageStream(i)) << i;
 }
 
 }  // namespace

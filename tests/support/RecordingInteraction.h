@@ -18,11 +18,12 @@ public:
     }
     std::optional<QString> InputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
     int RunProgress(TkmReport&, const QString&, const std::function<int()>& work) override { return work(); }
-    void SetProgressText(const QString&) override {}
+    void SetProgressText(const QString& text) override { progress << text; }
     void ProcessPendingEvents(TkmReport&) override {}
 
     QStringList errors;
     QStringList messages;
+    QStringList progress;
     std::optional<QString> password;
     int passwordAsked = 0;
 };
