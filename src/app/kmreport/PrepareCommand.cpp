@@ -80,11 +80,13 @@ int runPrepare(CommandContext& context)
     for (const auto& [name, expression] : options.variables)
         report.Dictionary.VariableList.SetVariable(name, km::Variant(expression));
     if (!report.Prepare()) {
-        context.err << "kmreport: " << options.input << ": "
-                    << (Engine().ErrorFlag ? QStringLiteral("the report could not be prepared")
-                                           : QStringLiteral("preparation cancelled"))
-                    << '\n';
-        return kExitError;
+        // The error itself has been shown through the interaction interface.
+        if (Engine().ErrorFlag) {
+            context.err << "kmreport: " << options.input << ": the report could not be prepared\n";
+            return kExitError;
+        }
+        context.err << "kmreport: preparation cancelled\n";
+        return kExitUsage;
     }
     try {
         report.SavePrepared(options.output);
