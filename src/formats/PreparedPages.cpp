@@ -92,6 +92,7 @@ void TkmEMFPages::PackFinishedPages()
         TkmPreparedPage& page = Pages(index);
         if (!page.Packed && page.Stream.size() >= kWorthPacking) {
             page.Stream = qCompress(page.Stream, 1);
+            page.Stream.squeeze();  // the compressor leaves room for the worst case
             page.Packed = true;
         }
     }
