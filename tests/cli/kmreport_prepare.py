@@ -38,7 +38,7 @@ def dump(path):
 
 
 def texts(page):
-    return ["|".join(o.get("lines", [])).replace("\x01", "") for o in page["objects"]]
+    return ["|".join(o.get("lines", [])) for o in page["objects"]]
 
 
 def rows(page):
@@ -46,7 +46,7 @@ def rows(page):
     by_y = {}
     for o in page["objects"]:
         by_y.setdefault(o["y"], []).append(o)
-    return [[("|".join(o.get("lines", []))).replace("\x01", "") for o in sorted(r, key=lambda o: o["x"])]
+    return [["|".join(o.get("lines", [])) for o in sorted(r, key=lambda o: o["x"])]
             for _, r in sorted(by_y.items())]
 
 

@@ -32,8 +32,12 @@ QJsonObject objectJson(TkmView& view)
         o.insert(QStringLiteral("bandType"), view.FrameTyp & 127);
         o.insert(QStringLiteral("bandTypeName"), BandTypeCodeName(view.FrameTyp & 127));
     }
-    if (view.ObjKind == okMemo)
-        o.insert(QStringLiteral("lines"), QJsonArray::fromStringList(view.Memo));
+    if (view.ObjKind == okMemo) {
+        // The marks of continued paragraphs in a split text are not text.
+        QStringList lines = view.Memo;
+        lines.replaceInStrings(QString(kParagraphMark), QString());
+        o.insert(QStringLiteral("lines"), QJsonArray::fromStringList(lines));
+    }
     return o;
 }
 
