@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+class TkmExportFilter;
 class TkmPage;
 class TkmReport;
 
@@ -47,6 +48,10 @@ public:
     // Lets pending input through so that a cancel request is seen; a cancel
     // sets the report's Terminated flag.
     virtual void ProcessPendingEvents(TkmReport& report) = 0;
+    // The options dialog of an export filter, preset from its options and
+    // read back into them; mrOk to export. Without dialogs the options stay
+    // as they are.
+    virtual int AskExportOptions(TkmExportFilter&) { return mrOk; }
 };
 
 // The process-wide implementation (the command line's until a window

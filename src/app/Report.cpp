@@ -95,7 +95,7 @@ void TkmReport::ReportProgress(int count)
         return;
     QString text = ProgressPrefix + QStringLiteral("  ") + QString::number(count);
     const TkmReport* outer = Engine().OuterReport ? Engine().OuterReport : this;
-    if ((outer->DoublePass && outer->FinalPass) || outer->CurrentFilterActive)
+    if ((outer->DoublePass && outer->FinalPass) || outer->CurrentFilter)
         text += QLatin1Char(' ') + LoadText(55199) + QLatin1Char(' ') + QString::number(Engine().TotalPages);
     Interaction().SetProgressText(text);
     Interaction().ProcessPendingEvents(*this);

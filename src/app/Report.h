@@ -16,6 +16,8 @@ class QImage;
 class TkmBand;
 class TkmView;
 class TkmDataset;
+class TkmExportFilter;
+class TkmPageRange;
 class TkmReport;
 
 enum TkmReportType { rtSimple, rtMultiple };
@@ -109,8 +111,8 @@ public:
     bool BuiltHere = false;
     bool WriteXmlForm = false;
     std::uint8_t Modified = 0;
-    // An export filter is being driven over the prepared pages.
-    bool CurrentFilterActive = false;
+    // The export filter being driven over the prepared pages, or none.
+    TkmExportFilter* CurrentFilter = nullptr;
     // Prefix of the progress window's first label.
     QString ProgressPrefix;
 
@@ -132,6 +134,13 @@ public:
     // Prepared-report files (.kmp).
     void LoadPrepared(const QString& fileName);
     void SavePrepared(const QString& fileName);
+    // Drives the filter over the prepared pages into the file (or the name
+    // the filter's before-export event gives). With a page range only the
+    // pages it names are exported. The file appears only when the export
+    // is complete; a failure raises and leaves no file behind. False when
+    // the export was called off (event, options or cancel).
+    bool ExportPrepared(TkmExportFilter& filter, const QString& fileName);
+    bool ExportPrepared(TkmExportFilter& filter, const QString& fileName, const TkmPageRange& pages);
     // First object of that name on any page, pages in order.
     TkmView* FindObject(const QString& name) const;
     // Frees all pages and clears DoublePassReport.

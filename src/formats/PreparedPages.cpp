@@ -2,12 +2,14 @@
 
 #include "app/Report.h"
 #include "model/EngineState.h"
+#include "model/ExportTarget.h"
 #include "model/MemoView.h"
 #include "model/ObjectRegistry.h"
 #include "model/Page.h"
 #include "output/PrinterModel.h"
 #include "platform/Error.h"
 #include "platform/Rounding.h"
+#include "platform/ScopedValue.h"
 #include "script/Globals.h"
 #include "stream/StreamReader.h"
 #include "stream/StreamWriter.h"
@@ -141,11 +143,11 @@ void TkmEMFPages::WriteObject(int index, TkmView& view)
     view.PrintTo(writer);
 }
 
-TkmPage& TkmEMFPages::ObjectsToPage(int index)
+namespace {
+
+// An empty page with the paper and margins of the prepared page.
+std::unique_ptr<TkmPage> pageOf(const TkmPreparedPage& record)
 {
-    TkmPreparedPage& record = Pages(index);
-    if (record.Page)
-        return *record.Page;
     auto page = std::make_unique<TkmPage>(record.PaperSize, record.PaperWidth, record.PaperHeight, record.Orientation,
                                           record.PaperBin);
     page->UseMargins = record.UseMargins;
@@ -153,6 +155,17 @@ TkmPage& TkmEMFPages::ObjectsToPage(int index)
     page->TopMarginValue = record.TopMargin;
     page->RightMarginValue = record.RightMargin;
     page->BottomMarginValue = record.BottomMargin;
+    return page;
+}
+
+}  // namespace
+
+TkmPage& TkmEMFPages::ObjectsToPage(int index)
+{
+    TkmPreparedPage& record = Pages(index);
+    if (record.Page)
+        return *record.Page;
+    std::unique_ptr<TkmPage> page = pageOf(record);
     Engine().CurrentPage = page.get();
     readObjects(PageStream(index), [&page](std::unique_ptr<TkmView> view) {
         TkmView* added = page->Add(std::move(view));
@@ -160,6 +173,20 @@ TkmPage& TkmEMFPages::ObjectsToPage(int index)
     });
     record.Page = std::move(page);
     return *record.Page;
+}
+
+void TkmEMFPages::ExportPage(int index, TkmExportTarget& target)
+{
+    const TkmRunModeScope build(rmBuild);
+    // The objects live on a page of their own while they are exported, so
+    // that band alignment finds the same neighbours as on the screen; the
+    // page is gone afterwards.
+    std::unique_ptr<TkmPage> page = pageOf(Pages(index));
+    const km::ScopedValue<TkmPage*> current(Engine().CurrentPage, page.get());
+    const km::ScopedValue<TkmView*> object(Engine().CurrentObject, Engine().CurrentObject);
+    readObjects(PageStream(index), [&page](std::unique_ptr<TkmView> view) { page->Add(std::move(view)); });
+    for (TkmView* view : page->ObjectList())
+        view->ExportItem(target);
 }
 
 void TkmEMFPages::PageToObjects(int index)

@@ -12,6 +12,7 @@
 
 class QIODevice;
 class QPainter;
+class TkmExportTarget;
 class TkmPage;
 class TkmReport;
 class TkmView;
@@ -74,6 +75,9 @@ public:
     void PageToObjects(int index);
     // Draws page i scaled into the rectangle of the canvas.
     void Draw(int index, QPainter& canvas, const QRect& rectangle);
+    // Hands the objects of page i, read afresh from its stream, to the
+    // export in the order in which they were printed.
+    void ExportPage(int index, TkmExportTarget& target);
     // The topmost object of the page under the point (page units), or none.
     TkmView* ObjectAt(int index, const QPoint& point);
 

@@ -53,6 +53,7 @@ public:
     int MeasureHeight() override;
     void PrintTo(km::StreamWriter& stream) override;
     int LeftoverHeight() override;
+    void ExportItem(TkmExportTarget& target) override;
 
     // ExpandedText from Memo with its bracketed expressions replaced.
     void ExpandText();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Graphic.h"
 #include "model/KmObject.h"
 #include "platform/Font.h"
 
@@ -7,8 +8,10 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 class QIODevice;
+class TkmExportTarget;
 class QPainter;
 class TkmPage;
 class TkmBand;
@@ -86,6 +89,11 @@ public:
     virtual void WriteRecord(km::StreamWriter& stream) const;
     virtual void WriteXmlAttributes(QIODevice& stream) const;
     virtual QRegion ClipRegion(bool extended) const;
+    // Hands the view to an export: the object with its position; text
+    // objects add their drawn lines.
+    virtual void ExportItem(TkmExportTarget& target);
+    // The picture the view shows, when it holds a non-empty graphic.
+    virtual std::optional<TkmGraphic> Graphic() const { return std::nullopt; }
 
     // Binds the view to a canvas, makes it the current object and applies
     // band alignment.

@@ -17,15 +17,33 @@ public:
         return password;
     }
     std::optional<QString> InputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    int RunProgress(TkmReport&, const QString&, const std::function<int()>& work) override { return work(); }
+    int RunProgress(TkmReport&, const QString& caption, const std::function<int()>& work) override
+    {
+        captions << caption;
+        return work();
+    }
     void SetProgressText(const QString& text) override { progress << text; }
-    void ProcessPendingEvents(TkmReport&) override {}
+    void ProcessPendingEvents(TkmReport& report) override
+    {
+        if (onPendingEvents)
+            onPendingEvents(report);
+    }
+    int AskExportOptions(TkmExportFilter&) override
+    {
+        ++exportOptionsAsked;
+        return exportOptionsAnswer;
+    }
 
     QStringList errors;
     QStringList messages;
     QStringList progress;
     std::optional<QString> password;
     int passwordAsked = 0;
+    QStringList captions;
+    // Runs whenever pending input is let through (a cancel can be simulated).
+    std::function<void(TkmReport&)> onPendingEvents;
+    int exportOptionsAnswer = mrOk;
+    int exportOptionsAsked = 0;
 };
 
 // Installs a recording interaction for the life of the scope.

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class TkmView;
+struct TkmRect;
+
+// What the views of a prepared page hand their content to while a report is
+// exported: every object once with its page position, and every drawn line
+// of a text object.
+class TkmExportTarget {
+public:
+    virtual ~TkmExportTarget() = default;
+
+    // A visible object at (x, y), in report units from the paper's top-left
+    // corner.
+    virtual void ExportObject(int x, int y, TkmView& view) = 0;
+    // One drawn line of a text object: the object's box inside its frame,
+    // where the line would be drawn (left end, or for rotated text the
+    // rotated drawing point), the line without its paragraph mark, the frame
+    // sides that belong to this line, and the object (none for loose lines).
+    virtual void ExportTextLine(const TkmRect& drawRect, int x, int y, const QString& text, std::uint16_t frameTyp,
+                                TkmView* view) = 0;
+};

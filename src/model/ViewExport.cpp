@@ -1,0 +1,24 @@
+// Handing the views of a prepared page to an export.
+
+#include "model/EngineState.h"
+#include "model/ExportTarget.h"
+#include "model/MemoView.h"
+#include "platform/ScopedValue.h"
+
+#include <QImage>
+#include <QPainter>
+
+void TkmView::ExportItem(TkmExportTarget& target) { target.ExportObject(Left, Top, *this); }
+
+void TkmMemoView::ExportItem(TkmExportTarget& target)
+{
+    TkmView::ExportItem(target);
+    // Painting for an exporter draws nothing; every line goes to the target.
+    const km::ScopedValue<bool> exporting(ToExporter, true);
+    const km::ScopedValue<decltype(TkmEngineState::TextLineSink)> sink(
+        Engine().TextLineSink, [&target](const TkmRect& box, int x, int y, const QString& line, std::uint16_t sides,
+                                         TkmView* view) { target.ExportTextLine(box, x, y, line, sides, view); });
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter canvas(&scratch);
+    Paint(canvas);
+}
