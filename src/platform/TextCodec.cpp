@@ -19,6 +19,16 @@ QByteArray encodingName(int codePage)
     case 949: return "EUC-KR";
     case 65001: return "UTF-8";
     case 28591: return "ISO-8859-1";
+    case 437:
+    case 720:
+    case 737:
+    case 775:
+    case 850:
+    case 852:
+    case 855:
+    case 857:
+    case 862:
+    case 866: return "IBM" + QByteArray::number(codePage);
     default: return "windows-" + QByteArray::number(codePage);
     }
 }
@@ -39,6 +49,8 @@ TextCodec::TextCodec(int codePage)
     if (!encoder_.isValid() || !decoder_.isValid())
         throw Error(QStringLiteral("Code page %1 is not supported").arg(codePage));
 }
+
+QByteArray TextCodec::name() const { return encodingName(codePage_); }
 
 QByteArray TextCodec::encode(const QString& text) const
 {
@@ -73,6 +85,22 @@ int TextCodec::codePageFromSettingsStore()
     bool ok = false;
     const int cp = store.value(QStringLiteral("CodePage")).toInt(&ok);
     return ok && cp > 0 ? cp : kDefaultCodePage;
+}
+
+int TextCodec::oemCodePageOf(int codePage)
+{
+    switch (codePage) {
+    case 1250: return 852;
+    case 1251: return 866;
+    case 1252: return 850;
+    case 1253: return 737;
+    case 1254: return 857;
+    case 1255: return 862;
+    case 1256: return 720;
+    case 1257: return 775;
+    case 28591: return 850;
+    default: return codePage;  // 874, 932, 936, 949, 950 and UTF-8 are their own
+    }
 }
 
 }  // namespace km

@@ -17,6 +17,8 @@ public:
     explicit TextCodec(int codePage = kDefaultCodePage);
 
     int codePage() const { return codePage_; }
+    // The encoding's name as documents declare it ("GBK", "UTF-8", ...).
+    QByteArray name() const;
     QByteArray encode(const QString& text) const;
     QString decode(const QByteArray& bytes) const;
     QString decode(const char* data, qsizetype size) const;
@@ -25,6 +27,10 @@ public:
     static void setCurrentCodePage(int codePage);
     // Reads the code page from the settings store.
     static int codePageFromSettingsStore();
+    // The DOS (OEM) code page that goes with a code page: the same for the
+    // East Asian double-byte code pages, the matching IBM code page for the
+    // Windows code pages.
+    static int oemCodePageOf(int codePage);
 
 private:
     int codePage_;

@@ -1,0 +1,54 @@
+#include "export/ExportFormats.h"
+
+#include "export/CSVExport.h"
+#include "export/HTMExport.h"
+#include "export/TextExport.h"
+
+#include <QFileInfo>
+
+namespace {
+
+template <typename Filter>
+std::unique_ptr<TkmExportFilter> make()
+{
+    return std::make_unique<Filter>();
+}
+
+}  // namespace
+
+const QList<TkmExportFormat>& ExportFormats()
+{
+    static const QList<TkmExportFormat> formats = {
+        {QStringLiteral("txt"), {QStringLiteral("txt")}, make<TkmTextExport>},
+        {QStringLiteral("csv"), {QStringLiteral("csv")}, make<TkmCSVExport>},
+        {QStringLiteral("htm"), {QStringLiteral("htm")}, make<TkmHTMExport>},
+        {QStringLiteral("html"), {QStringLiteral("html")}, nullptr},
+        {QStringLiteral("rtf"), {QStringLiteral("rtf")}, nullptr},
+        {QStringLiteral("rtf-table"), {}, nullptr},
+        {QStringLiteral("xlsx"), {QStringLiteral("xlsx")}, nullptr},
+        {QStringLiteral("bmp"), {QStringLiteral("bmp")}, nullptr},
+        {QStringLiteral("jpeg"), {QStringLiteral("jpg"), QStringLiteral("jpeg")}, nullptr},
+        {QStringLiteral("tiff"), {QStringLiteral("tif"), QStringLiteral("tiff")}, nullptr},
+        {QStringLiteral("pdf"), {QStringLiteral("pdf")}, nullptr},
+    };
+    return formats;
+}
+
+const TkmExportFormat* FindExportFormat(const QString& name)
+{
+    for (const TkmExportFormat& format : ExportFormats()) {
+        if (format.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return &format;
+    }
+    return nullptr;
+}
+
+const TkmExportFormat* ExportFormatForFile(const QString& fileName)
+{
+    const QString extension = QFileInfo(fileName).suffix().toLower();
+    for (const TkmExportFormat& format : ExportFormats()) {
+        if (format.Extensions.contains(extension))
+            return &format;
+    }
+    return nullptr;
+}
