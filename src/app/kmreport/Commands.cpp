@@ -5,6 +5,7 @@ namespace kmreport {
 int runEval(CommandContext& context);
 int runDump(CommandContext& context);
 int runPrepare(CommandContext& context);
+int runExport(CommandContext& context);
 
 const QList<Command>& commands()
 {
@@ -16,6 +17,8 @@ const QList<Command>& commands()
          runDump},
         {"prepare", "IN.kmf -o OUT.kmp [--password P] [--var NAME=VALUE]...",
          "prepare the report (variables as expressions) and save the prepared pages", runPrepare},
+        {"export", "IN.kmp -o OUT [--format NAME] [--option KEY=VALUE]... [--pages RANGE]",
+         "write a prepared report as text, CSV or HTML (format from OUT's extension or --format)", runExport},
     };
     return list;
 }

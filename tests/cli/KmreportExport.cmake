@@ -1,0 +1,73 @@
+# kmreport export on a generated prepared report: every available format,
+# options, page ranges, and the errors. CSV and HTML are read back with
+# Python's standard csv and html.parser modules.
+include(${CMAKE_CURRENT_LIST_DIR}/ExpectRun.cmake)
+
+set(dir "${CMAKE_CURRENT_BINARY_DIR}/export-test")
+file(REMOVE_RECURSE "${dir}")
+file(MAKE_DIRECTORY "${dir}")
+execute_process(COMMAND ${MAKEPREPARED} "${dir}/sample.kmp" RESULT_VARIABLE code)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "could not write the sample prepared report")
+endif()
+execute_process(COMMAND ${MAKESAMPLE} "${dir}/sample.kmf" RESULT_VARIABLE code)
+
+function(check_readback)
+  execute_process(COMMAND ${PYTHON} ${CMAKE_CURRENT_LIST_DIR}/check_export.py ${ARGN}
+    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "read-back ${ARGN}:\n${out}${err}")
+  endif()
+endfunction()
+
+file(WRITE "${dir}/all.json" [=[[["Name", "Note"], ["a;b", "x\"y"], ["<tag> & co", "价格"], ["page two"], ["page three"]]]=])
+file(WRITE "${dir}/page2.json" [=[[["page two"]]]=])
+
+# CSV in the report's code page, and in UTF-8.
+expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/out.csv")
+check_readback(csv "${dir}/out.csv" gbk semicolon "${dir}/all.json")
+expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/utf8.csv" --option UTF8=true --option Delimiter=,)
+check_readback(csv "${dir}/utf8.csv" utf-8 comma "${dir}/all.json")
+
+# Simple HTML, escaped so that a parser sees the text.
+expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/out.htm")
+check_readback(html "${dir}/out.htm" gbk "${dir}/all.json")
+file(READ "${dir}/out.htm" html)
+if(NOT html MATCHES "charset=GBK")
+  message(FATAL_ERROR "the HTML does not declare its charset:\n${html}")
+endif()
+
+# The format named, whatever the file is called; a page range.
+expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/page2.dat" --format CSV --pages 2)
+check_readback(csv "${dir}/page2.dat" gbk semicolon "${dir}/page2.json")
+expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/pages.csv" --pages "3, 2-1, 7-99")
+check_readback(csv "${dir}/pages.csv" gbk semicolon "${dir}/all.json")
+
+# Plain text with frames off and options by name.
+expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/out.txt" --option PageBreaks=false --option KillEmptyLines=false)
+file(READ "${dir}/out.txt" text HEX)
+# "\r\nName      Note\r\na;b       x\"y\r\n" at the start, no form feed anywhere
+set(start "0d0a4e616d652020202020204e6f74650d0a613b62202020202020207822790d0a")
+string(FIND "${text}" "${start}" at)
+if(NOT at EQUAL 0 OR text MATCHES "^(..)*0c")
+  message(FATAL_ERROR "unexpected text export:\n${text}")
+endif()
+
+# Errors.
+expect_run(1 "format not available: rtf" export "${dir}/sample.kmp" -o "${dir}/out.rtf")
+expect_run(1 "format not available: xlsx" export "${dir}/sample.kmp" -o "${dir}/out" --format xlsx)
+expect_run(2 "unknown format 'docx'" export "${dir}/sample.kmp" -o "${dir}/out" --format docx)
+expect_run(2 "cannot tell the format" export "${dir}/sample.kmp" -o "${dir}/out.xyz")
+expect_run(2 "Unknown option \"Nope\"" export "${dir}/sample.kmp" -o "${dir}/x.csv" --option Nope=1)
+expect_run(2 "true or false" export "${dir}/sample.kmp" -o "${dir}/x.csv" --option KillEmptyLines=maybe)
+expect_run(2 "KEY=VALUE" export "${dir}/sample.kmp" -o "${dir}/x.csv" --option KillEmptyLines)
+expect_run(2 "Invalid page range" export "${dir}/sample.kmp" -o "${dir}/x.csv" --pages two)
+expect_run(2 "needs an input file" export -o "${dir}/x.csv")
+expect_run(2 "needs a value" export "${dir}/sample.kmp" -o)
+expect_run(1 "is a template" export "${dir}/sample.kmf" -o "${dir}/x.csv")
+expect_run(1 "Cannot open" export "${dir}/missing.kmp" -o "${dir}/x.csv")
+expect_run(1 "Cannot write" export "${dir}/sample.kmp" -o "${dir}/no/such/folder/x.csv")
+if(EXISTS "${dir}/x.csv")
+  message(FATAL_ERROR "a failed export left x.csv behind")
+endif()
+expect_run(0 "export IN.kmp -o OUT" --help)

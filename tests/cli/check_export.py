@@ -1,0 +1,55 @@
+"""Reads an exported file back with standard readers.
+
+check_export.py csv FILE ENCODING DELIMITER EXPECTED.json
+    the CSV records must equal the JSON list of lists; DELIMITER is
+    "semicolon" or "comma"
+check_export.py html FILE ENCODING EXPECTED.json
+    the texts of the table cells, row by row, must equal the JSON list of lists
+"""
+import csv
+import json
+import sys
+from html.parser import HTMLParser
+
+
+class Cells(HTMLParser):
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.rows, self.cell = [], None
+
+    def handle_starttag(self, tag, attrs):
+        if tag == "tr":
+            self.rows.append([])
+        elif tag == "td":
+            self.cell = ""
+
+    def handle_endtag(self, tag):
+        if tag == "td" and self.cell is not None:
+            self.rows[-1].append(self.cell)
+            self.cell = None
+
+    def handle_data(self, data):
+        if self.cell is not None:
+            self.cell += data
+
+
+def main(kind, path, encoding, *rest):
+    with open(rest[-1], encoding="utf-8") as f:
+        expected = json.load(f)
+    with open(path, encoding=encoding, newline="") as f:
+        if kind == "csv":
+            delimiter = {"semicolon": ";", "comma": ","}[rest[0]]
+            got = list(csv.reader(f, delimiter=delimiter))
+        else:
+            parser = Cells()
+            parser.feed(f.read())
+            parser.close()
+            got = parser.rows
+    if got != expected:
+        print(f"read back {got!r}, expected {expected!r}")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))
