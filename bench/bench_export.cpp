@@ -1,0 +1,99 @@
+// Exporting prepared pages: a report of list pages (40 rows of five text
+// objects, some framed, some Chinese) written as CSV, plain text with frames
+// and simple HTML. Reports pages per second.
+
+#include "app/Report.h"
+#include "export/CSVExport.h"
+#include "export/HTMExport.h"
+#include "export/TextExport.h"
+#include "model/EngineState.h"
+#include "model/MemoView.h"
+#include "model/Page.h"
+#include "platform/Font.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kRowsPerPage = 40;
+constexpr int kColumns = 5;
+
+// A prepared report of `pages` list pages.
+std::unique_ptr<TkmReport> listReport(int pages)
+{
+    auto report = std::make_unique<TkmReport>();
+    report->ShowProgress = false;
+    Engine().CurrentReport = report.get();
+    const TkmRunModeScope build(rmBuild);
+    const TkmPage paper;
+    const QString texts[kColumns] = {QStringLiteral("10248"), QStringLiteral("Vins et alcools Chevalier"),
+                                     QStringLiteral("报表设计器"), QStringLiteral("1996-07-04"),
+                                     QStringLiteral("32.38")};
+    for (int p = 0; p < pages; ++p) {
+        report->PreparedPages.AddPage(paper);
+        for (int row = 0; row < kRowsPerPage; ++row) {
+            for (int column = 0; column < kColumns; ++column) {
+                TkmMemoView memo;
+                memo.PlaceAt(20 + column * 140, 40 + row * 18, 138, 18);
+                memo.Memo = {texts[column]};
+                memo.FrameTyp = column % 2 ? 15 : 0;
+                memo.Alignment = column == 4 ? taRight : taLeft;
+                report->PreparedPages.WriteObject(p, memo);
+            }
+        }
+    }
+    Engine().CurrentReport = nullptr;
+    return report;
+}
+
+template <typename Filter>
+void exportPages(benchmark::State& state, void (*configure)(Filter&), const QString& extension)
+{
+    const int pages = static_cast<int>(state.range(0));
+    const std::unique_ptr<TkmReport> report = listReport(pages);
+    QTemporaryDir folder;
+    Filter filter;
+    filter.ShowDialog = false;
+    configure(filter);
+    for (auto _ : state)
+        report->ExportPrepared(filter, folder.filePath(QStringLiteral("out.") + extension));
+    state.counters["pages/s"] =
+        benchmark::Counter(static_cast<double>(pages) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+}
+
+void BM_ExportCsv(benchmark::State& state)
+{
+    exportPages<TkmCSVExport>(state, [](TkmCSVExport&) {}, QStringLiteral("csv"));
+}
+
+void BM_ExportTextWithFrames(benchmark::State& state)
+{
+    exportPages<TkmTextExport>(state, [](TkmTextExport& f) { f.ExportFrames = true; }, QStringLiteral("txt"));
+}
+
+void BM_ExportHtm(benchmark::State& state)
+{
+    exportPages<TkmHTMExport>(state, [](TkmHTMExport&) {}, QStringLiteral("htm"));
+}
+
+}  // namespace
+
+BENCHMARK(BM_ExportCsv)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportTextWithFrames)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportHtm)->Arg(200)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("KM_PRINTERS", "virtual");
+    QGuiApplication app(argc, argv);
+    km::installFontSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
