@@ -1,6 +1,7 @@
 # kmreport export on a generated prepared report: every available format,
-# options, page ranges, and the errors. CSV and HTML are read back with
-# Python's standard csv and html.parser modules.
+# options, page ranges, and the errors; and on an example template, which
+# is prepared first. CSV and HTML are read back with Python's standard csv
+# and html.parser modules.
 include(${CMAKE_CURRENT_LIST_DIR}/ExpectRun.cmake)
 
 set(dir "${CMAKE_CURRENT_BINARY_DIR}/export-test")
@@ -64,10 +65,21 @@ expect_run(2 "KEY=VALUE" export "${dir}/sample.kmp" -o "${dir}/x.csv" --option K
 expect_run(2 "Invalid page range" export "${dir}/sample.kmp" -o "${dir}/x.csv" --pages two)
 expect_run(2 "needs an input file" export -o "${dir}/x.csv")
 expect_run(2 "needs a value" export "${dir}/sample.kmp" -o)
-expect_run(1 "is a template" export "${dir}/sample.kmf" -o "${dir}/x.csv")
+expect_run(1 "no such file" export "${dir}/missing.kmf" -o "${dir}/x.csv")
 expect_run(1 "Cannot open" export "${dir}/missing.kmp" -o "${dir}/x.csv")
 expect_run(1 "Cannot write" export "${dir}/sample.kmp" -o "${dir}/no/such/folder/x.csv")
 if(EXISTS "${dir}/x.csv")
   message(FATAL_ERROR "a failed export left x.csv behind")
 endif()
-expect_run(0 "export IN.kmp -o OUT" --help)
+expect_run(0 "export IN.kmp.IN.kmf -o OUT" --help)
+
+# A template is prepared and exported; the same as exporting its prepared report.
+expect_run(0 "^$" export "${EXAMPLES}/list.kmf" -o "${dir}/list.csv")
+check_readback(customers "${dir}/list.csv" gbk "${EXAMPLES}/data/shop.sqlite")
+expect_run(0 "" prepare "${EXAMPLES}/list.kmf" -o "${dir}/list.kmp")
+expect_run(0 "^$" export "${dir}/list.kmp" -o "${dir}/list-from-kmp.csv")
+file(READ "${dir}/list.csv" from_template HEX)
+file(READ "${dir}/list-from-kmp.csv" from_prepared HEX)
+if(NOT from_template STREQUAL from_prepared)
+  message(FATAL_ERROR "exporting the template and its prepared report differ")
+endif()

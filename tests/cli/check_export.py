@@ -5,9 +5,13 @@ check_export.py csv FILE ENCODING DELIMITER EXPECTED.json
     "semicolon" or "comma"
 check_export.py html FILE ENCODING EXPECTED.json
     the texts of the table cells, row by row, must equal the JSON list of lists
+check_export.py customers FILE ENCODING SHOP.sqlite
+    every customer name of the example database is a field of the CSV file
+    (semicolon-delimited), in the order of the table
 """
 import csv
 import json
+import sqlite3
 import sys
 from html.parser import HTMLParser
 
@@ -33,7 +37,20 @@ class Cells(HTMLParser):
             self.cell += data
 
 
+def customers(path, encoding, database):
+    names = [n for (n,) in sqlite3.connect(database).execute("SELECT name FROM customers ORDER BY id")]
+    with open(path, encoding=encoding, newline="") as f:
+        fields = [field for record in csv.reader(f, delimiter=";") for field in record]
+    listed = [field for field in fields if field in set(names)]
+    if listed != names:
+        print(f"{len(listed)} customer names in {path}, {len(names)} in the database")
+        return 1
+    return 0
+
+
 def main(kind, path, encoding, *rest):
+    if kind == "customers":
+        return customers(path, encoding, rest[0])
     with open(rest[-1], encoding="utf-8") as f:
         expected = json.load(f)
     with open(path, encoding=encoding, newline="") as f:

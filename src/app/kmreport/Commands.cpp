@@ -17,8 +17,10 @@ const QList<Command>& commands()
          runDump},
         {"prepare", "IN.kmf -o OUT.kmp [--password P] [--var NAME=VALUE]...",
          "prepare the report (variables as expressions) and save the prepared pages", runPrepare},
-        {"export", "IN.kmp -o OUT [--format NAME] [--option KEY=VALUE]... [--pages RANGE]",
-         "write a prepared report as text, CSV or HTML (format from OUT's extension or --format)", runExport},
+        {"export", "IN.kmp|IN.kmf -o OUT [--format NAME] [--option KEY=VALUE]... [--pages RANGE]",
+         "write a prepared report (a template is prepared first) in another format: text, CSV or HTML, chosen by "
+         "OUT's extension or --format",
+         runExport},
     };
     return list;
 }

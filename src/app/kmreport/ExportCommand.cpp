@@ -1,4 +1,5 @@
-// kmreport export: writes a prepared report in another format.
+// kmreport export: writes a prepared report, or a template prepared on the
+// spot, in another format.
 
 #include "kmreport/Command.h"
 
@@ -6,9 +7,11 @@
 #include "export/ExportFilter.h"
 #include "export/ExportFormats.h"
 #include "export/PageRange.h"
+#include "model/EngineState.h"
 #include "platform/Error.h"
 
 #include <QFileInfo>
+#include <QImage>
 
 #include <optional>
 
@@ -88,10 +91,36 @@ const TkmExportFormat& chooseFormat(const ExportRequest& request)
     return *format;
 }
 
-bool isTemplate(const QString& fileName)
+enum class Loaded { Ready, Failed, Cancelled };
+
+// Reads a prepared report, or loads a template (.kmf, .kmt) and prepares it.
+Loaded loadPages(TkmReport& report, const QString& fileName, QTextStream& err)
 {
     const QString extension = QFileInfo(fileName).suffix().toLower();
-    return extension == QLatin1String("kmf") || extension == QLatin1String("kmt");
+    if (extension != QLatin1String("kmf") && extension != QLatin1String("kmt")) {
+        report.LoadPrepared(fileName);
+        return Loaded::Ready;
+    }
+    if (!QFileInfo::exists(fileName)) {
+        err << "kmreport export: " << fileName << ": no such file\n";
+        return Loaded::Failed;
+    }
+    QStringList description;
+    QImage picture;
+    const bool loaded = extension == QLatin1String("kmt") ? report.LoadTemplate(fileName, description, picture, true)
+                                                          : report.LoadFromFile(fileName);
+    if (!loaded) {
+        err << "kmreport export: " << fileName << ": the template could not be loaded\n";
+        return Loaded::Failed;
+    }
+    if (report.Prepare())
+        return Loaded::Ready;
+    if (Engine().ErrorFlag) {
+        err << "kmreport export: " << fileName << ": the report could not be prepared\n";
+        return Loaded::Failed;
+    }
+    err << "kmreport export: preparation cancelled; nothing was written\n";
+    return Loaded::Cancelled;
 }
 
 }  // namespace
@@ -119,15 +148,12 @@ int runExport(CommandContext& context)
         context.err << "kmreport export: " << e.message() << '\n';
         return kExitUsage;
     }
-    if (isTemplate(request.input)) {
-        context.err << "kmreport export: " << request.input
-                    << " is a template; only prepared reports (.kmp) can be exported, since reports cannot be "
-                       "prepared here yet\n";
-        return kExitError;
-    }
-
     TkmReport report;
-    report.LoadPrepared(request.input);
+    switch (loadPages(report, request.input, context.err)) {
+    case Loaded::Ready: break;
+    case Loaded::Failed: return kExitError;
+    case Loaded::Cancelled: return kExitUsage;
+    }
     if (filter->AcceptPageRange(pages))
         pages = TkmPageRange();
     if (!report.ExportPrepared(*filter, request.output, pages)) {
