@@ -23,6 +23,10 @@ using rtf::Token;
 constexpr double kTwipsPerPixel = 15.0;
 constexpr int kMaxIndent = 31680;  // 22 inches
 constexpr int kMaxTabStops = 64;
+// Font sizes from 2 points (raised and lowered text is drawn smaller still)
+// up to the largest size of the classic rich-edit control.
+constexpr int kMinHalfPoints = 4;
+constexpr int kMaxHalfPoints = 3276;
 
 enum class Destination { Text, FontTable, ColorTable, Skip };
 
@@ -92,7 +96,7 @@ std::optional<char16_t> specialCharacter(const QByteArray& w)
 class Reading {
 public:
     Reading(const QByteArray& rtf, QTextDocument& document, const TextCodec& fallback)
-        : tokens_(rtf), document_(document), cursor_(&document), fallback_(fallback), codecs_(fallback),
+        : tokens_(rtf), document_(document), cursor_(&document), codecs_(fallback),
           codePage_(fallback.codePage())
     {
     }
@@ -101,12 +105,15 @@ public:
     {
         document_.clear();
         cursor_ = QTextCursor(&document_);
+        // One edit: the document is laid out once, not after every piece.
+        cursor_.beginEditBlock();
         for (;;) {
             const Token t = tokens_.next();
             if (t.kind == Token::End || !take(t))
                 break;
         }
         finish();
+        cursor_.endEditBlock();
         return codePage_;
     }
 
@@ -302,7 +309,7 @@ private:
         } else if (w == "strike" || w == "striked") {
             ch.strike = on;
         } else if (w == "fs") {
-            ch.halfPoints = std::clamp(hasParam ? param : 24, 2, 3276);
+            ch.halfPoints = std::clamp(hasParam ? param : 24, kMinHalfPoints, kMaxHalfPoints);
         } else if (w == "f") {
             ch.font = param;
         } else if (w == "cf") {
@@ -522,7 +529,6 @@ private:
     rtf::Tokenizer tokens_;
     QTextDocument& document_;
     QTextCursor cursor_;
-    const TextCodec& fallback_;
     rtf::CodecCache codecs_;
     int codePage_;
     std::vector<Group> stack_;

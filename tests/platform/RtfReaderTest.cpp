@@ -79,6 +79,7 @@ const std::vector<RtfCase>& cases()
         {"overlong control words are unknown", R"({\rtf1 \abcdefghijklmnopqrstuvwxyzabcdefghij x})", "x", {}},
         {"huge parameters are clamped", R"({\rtf1 \fs99999999999999 a\li-99999999 b})", "ab",
          {{0, "size", "1638"}, {1, "left", "0"}}},
+        {"tiny sizes are raised to two points", R"({\rtf1 \fs1 a})", "a", {{0, "size", "2"}}},
         {"CR and LF in the source are ignored", "{\\rtf1 a\r\nb\\\r\nc}", "ab|c", {}},
     };
     return table;
