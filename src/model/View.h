@@ -182,6 +182,10 @@ public:
     std::uint8_t StretchPass = 0;
 };
 
+// Position of the "]" that closes the "[" at `open`, brackets inside quotes
+// not counted; the text's size when none closes it.
+qsizetype MatchingBracket(const QString& text, qsizetype open);
+
 // The value of the text between brackets, formatted by the view's display
 // format or the inline format after " #".
 QString FormattedValue(const QString& bracketText, const TkmView& view);

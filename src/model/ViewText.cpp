@@ -13,9 +13,9 @@ const km::ValueFormatter& formatter()
     return instance;
 }
 
-// Position of the "]" that closes the "[" at `open`, brackets inside quotes
-// not counted; the text's size when none closes it.
-qsizetype matchingBracket(const QString& text, qsizetype open)
+}  // namespace
+
+qsizetype MatchingBracket(const QString& text, qsizetype open)
 {
     int depth = 0;
     bool inDouble = false;
@@ -35,8 +35,6 @@ qsizetype matchingBracket(const QString& text, qsizetype open)
     }
     return text.size();
 }
-
-}  // namespace
 
 QString FormattedValue(const QString& bracketText, const TkmView& view)
 {
@@ -58,7 +56,7 @@ void TkmView::ExpandBrackets(QString& text) const
         const qsizetype open = text.indexOf(QLatin1Char('['), from);
         if (open < 0)
             return;
-        const qsizetype close = matchingBracket(text, open);
+        const qsizetype close = MatchingBracket(text, open);
         const QString expression = text.mid(open + 1, close - open - 1);
         const QString value = FormattedValue(expression, *this);
         text.replace(open, std::min(close, text.size() - 1) - open + 1, value);
