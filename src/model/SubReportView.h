@@ -13,6 +13,7 @@ public:
     void ReadRecord(km::StreamReader& stream) override;
     void WriteRecord(km::StreamWriter& stream) const override;
     void WriteXmlAttributes(QIODevice& stream) const override;
+    int SubReportPage() const override { return TargetPageIndex; }
 
     // Index, from 0, of the template page printed here.
     std::int32_t TargetPageIndex = 0;
