@@ -23,18 +23,6 @@ namespace {
 
 constexpr const char* kBlobTypeNames = "btBMP;btJPG;btICO;btWMF";
 
-// Adds the names of an enumeration as script constants 0, 1, ...; names
-// already there keep their values.
-void registerConstants(const char* joined)
-{
-    km::script::TkmVariables& constants = km::script::Globals().ScriptConstants;
-    const QStringList names = QString::fromLatin1(joined).split(QLatin1Char(';'));
-    for (int i = 0; i < names.size(); ++i) {
-        if (constants.IndexOf(names[i]) < 0)
-            constants.SetVariable(names[i], km::Variant(i));
-    }
-}
-
 QList<km::Variant> countingValues(int count)
 {
     QList<km::Variant> values;
@@ -78,7 +66,7 @@ TkmPictureView::TkmPictureView()
     NamePrefix = QStringLiteral("Picture");
     ObjKind = okPicture;
     Flags = flStretched | flPictureKeepAspect;
-    registerConstants(kBlobTypeNames);
+    km::script::RegisterEnumConstants(QString::fromLatin1(kBlobTypeNames));
 }
 
 void TkmPictureView::RegisterProperties()

@@ -36,12 +36,7 @@ TkmShapeView::TkmShapeView()
 {
     NamePrefix = QStringLiteral("Shape");
     ObjKind = okAddIn;
-    km::script::TkmVariables& constants = km::script::Globals().ScriptConstants;
-    const QStringList names = QString::fromLatin1(kShapeNames).split(QLatin1Char(';'));
-    for (int i = 0; i < names.size(); ++i) {
-        if (constants.IndexOf(names[i]) < 0)
-            constants.SetVariable(names[i], km::Variant(i));
-    }
+    km::script::RegisterEnumConstants(QString::fromLatin1(kShapeNames));
 }
 
 void TkmShapeView::RegisterProperties()
