@@ -127,6 +127,9 @@ public:
     bool LoadFromFile(const QString& fileName);
     // Replaces the file only once the whole template has been written.
     void SaveToFile(const QString& fileName);
+    // Writes the XML form under the name with its extension replaced by
+    // ".km3"; the template itself is not changed.
+    void SaveToXmlForm(const QString& fileName);
     // Template with description: with `loadPages` the pages are loaded into
     // this report, otherwise only the description and picture are read.
     bool LoadTemplate(const QString& fileName, QStringList& description, QImage& picture, bool loadPages);

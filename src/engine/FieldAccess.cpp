@@ -3,6 +3,9 @@
 #include "engine/Components.h"
 #include "engine/DataSet.h"
 #include "engine/KmDataset.h"
+#include "model/View.h"
+#include "platform/Error.h"
+#include "platform/TextCodec.h"
 
 #include <QStringList>
 
@@ -103,4 +106,41 @@ bool FieldIsNull(const QString& text, km::DataSet* current)
     if (!ref.DataSet || ref.Field.isEmpty())
         return true;
     return ref.DataSet->FieldValue(ref.Field).isNull();
+}
+
+std::optional<QByteArray> BlobFieldContent(km::DataSet& dataSet, const QString& field)
+{
+    if (!dataSet.Active())
+        dataSet.Open();
+    const int index = dataSet.FieldIndex(field);
+    if (index < 0)
+        return std::nullopt;
+    const std::uint8_t type = dataSet.FieldDataType(index);
+    if (type != km::ftBlob && type != km::ftMemo && type != km::ftBytes && type != km::ftVarBytes)
+        return std::nullopt;
+    const km::Variant value = dataSet.FieldValue(index);
+    if (value.isNull() || value.isUnassigned())
+        return QByteArray();
+    if (type == km::ftMemo)
+        return km::TextCodec::current().encode(value.toString());
+    // Binary values travel as text with one character per byte.
+    QByteArray bytes = value.toString().toLatin1();
+    if (bytes.isNull())
+        bytes = QByteArray("");
+    return bytes;
+}
+
+void LoadBlobLink(TkmView& view)
+{
+    const auto* linked = qobject_cast<TkmDBDataSet*>(view.BlobDataSet);
+    if (!linked || view.BlobFieldName.isEmpty())
+        return;
+    km::DataSet* dataSet = nullptr;
+    try {
+        dataSet = &linked->GetDataSet();
+    } catch (const km::Error&) {
+        return;  // a report dataset without a database dataset has no fields
+    }
+    if (const auto content = BlobFieldContent(*dataSet, view.BlobFieldName))
+        view.LoadFromBlob(*content);
 }

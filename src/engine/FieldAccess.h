@@ -2,11 +2,15 @@
 
 #include "platform/Variant.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace km {
 class DataSet;
 }
+class TkmView;
 
 // A field named by a text: its dataset and the field's name, which is
 // empty when the dataset has no such field.
@@ -29,3 +33,12 @@ km::Variant FieldValue(km::DataSet& dataSet, const QString& field);
 // True when there is no dataset or no such field, else the field's null
 // state.
 bool FieldIsNull(const QString& text, km::DataSet* current);
+
+// The raw content of a BLOB field (binary or memo) for a view to load: a
+// null array for a null value, memo text in the stored code page; nothing
+// when the dataset has no BLOB field of that name. Opens a closed dataset.
+std::optional<QByteArray> BlobFieldContent(km::DataSet& dataSet, const QString& field);
+
+// When the view is linked to a BLOB field (BlobDataSet and BlobFieldName),
+// loads the field's content into it.
+void LoadBlobLink(TkmView& view);

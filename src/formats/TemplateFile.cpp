@@ -2,11 +2,13 @@
 
 #include "app/Report.h"
 #include "platform/Error.h"
+#include "platform/ScopedValue.h"
 #include "stream/StreamReader.h"
 #include "stream/StreamWriter.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
 
@@ -46,6 +48,15 @@ bool TkmReport::LoadFromFile(const QString& fileName)
 void TkmReport::SaveToFile(const QString& fileName)
 {
     saveAtomically(fileName, [this](QIODevice& device) { SaveToStream(device); });
+}
+
+void TkmReport::SaveToXmlForm(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    const QString base = info.suffix().isEmpty() ? fileName : fileName.left(fileName.size() - info.suffix().size() - 1);
+    const QString target = base + QStringLiteral(".km3");
+    const km::ScopedValue<bool> xmlForm(WriteXmlForm, true);
+    saveAtomically(target, [this](QIODevice& device) { SaveToStream(device); });
 }
 
 bool TkmReport::LoadTemplate(const QString& fileName, QStringList& description, QImage& picture, bool loadPages)

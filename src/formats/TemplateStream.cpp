@@ -3,6 +3,7 @@
 
 #include "app/Interaction.h"
 #include "app/Report.h"
+#include "formats/XmlForm.h"
 #include "model/EngineState.h"
 #include "model/ObjectRegistry.h"
 #include "output/PrinterModel.h"
@@ -162,6 +163,11 @@ void TkmPages::LoadFromStream(km::StreamReader& s)
 void TkmPages::SaveToStream(km::StreamWriter& s) const
 {
     const TkmReport& report = *report_;
+    Engine().CurrentReport = report_;
+    if (report.WriteXmlForm) {
+        WriteXmlDocument(report, s.device());
+        return;
+    }
     s.WriteWordBool(report.UseDefaultPrinter);
     s.WriteWordBool(report.DoublePassReport);
     const km::TkmPrinter& printer = km::printerState().PrinterModel;
@@ -242,6 +248,11 @@ void TkmReport::SaveToStream(QIODevice& device)
 {
     Engine().CurrentReport = this;
     km::StreamWriter s(device);
+    if (WriteXmlForm) {
+        // The XML form has neither the version byte nor the report information.
+        Pages.SaveToStream(s);
+        return;
+    }
     s.WriteByte(km::kCurrentStreamVersion);
     Pages.SaveToStream(s);
     s.WriteByte(kEndOfObjects);

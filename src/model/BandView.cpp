@@ -187,7 +187,7 @@ void TkmBandView::WriteXmlAttributes(QIODevice& stream) const
         if (condition)
             add(name, QString::fromLatin1(value));
     };
-    add("Name", Name);
+    add("Name", km::EscapeXml(Name));
     add("Left", QString::number(Left));
     add("Top", QString::number(Top));
     add("Width", QString::number(Width));

@@ -159,7 +159,7 @@ void TkmMemoView::WriteXmlAttributes(QIODevice& stream) const
     if (Flags & flHideZeros) add("HideZeros", QStringLiteral("True"));
     if (Flags & flUnderlines) add("Underlines", QStringLiteral("True"));
     if (Flags & flRTLReading) add("RTLReading", QStringLiteral("True"));
-    add("Font.Name", Font.name);
+    add("Font.Name", km::EscapeXml(Font.name));
     add("Font.Height", QString::number(FontHeight()));
     add("Font.Color", QString::number(static_cast<std::int32_t>(Font.color)));
     add("Font.Style", QString::number(Font.style));

@@ -111,7 +111,7 @@ void TkmView::WriteXmlAttributes(QIODevice& stream) const
     auto add = [&attributes](const QString& name, const QString& value) {
         attributes << name + QStringLiteral("=\"") + value + QLatin1Char('"');
     };
-    add(QStringLiteral("Name"), Name);
+    add(QStringLiteral("Name"), km::EscapeXml(Name));
     add(QStringLiteral("Left"), QString::number(Left));
     add(QStringLiteral("Top"), QString::number(Top));
     add(QStringLiteral("Width"), QString::number(Width));

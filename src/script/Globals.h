@@ -83,4 +83,8 @@ TkmGlobals& Globals();
 // sides, alignments, pen styles and message box flags.
 void FillScriptConstants(TkmVariables& constants);
 
+// Adds the names of an enumeration (";"-separated) to the script constants
+// with the values 0, 1, ...; a name already there keeps its value.
+void RegisterEnumConstants(const QString& joinedNames);
+
 }  // namespace km::script

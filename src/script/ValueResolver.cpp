@@ -4,6 +4,7 @@
 
 #include "app/Report.h"
 #include "app/ReportUtils.h"
+#include "engine/FieldAccess.h"
 #include "model/EngineState.h"
 #include "model/MemoView.h"
 #include "platform/Error.h"
@@ -243,6 +244,9 @@ void InstallReportEvaluation(TkmReport& report)
     // Object scripts arrive compiled (in place, when the page starts).
     Engine().RunObjectScript = [](const QStringList& script) { Globals().SharedInterpreter().RunScript(script); };
     Engine().BeforePrint = [&report](QStringList& lines, TkmView* view) {
+        // An object fed by a BLOB field takes the field's content first.
+        if (view)
+            LoadBlobLink(*view);
         if (report.OnBeforePrint)
             report.OnBeforePrint(lines, view);
     };

@@ -17,7 +17,10 @@ QString EscapeXml(const QString& text)
             out += QStringLiteral("&#") + QString::number(c.unicode()) + QLatin1Char(';');
             break;
         default:
-            out += c;
+            // Other control characters cannot appear in an XML document at
+            // all, not even as references; they are left out.
+            if (c.unicode() >= 0x20 || c.unicode() == '\t')
+                out += c;
         }
     }
     return out;

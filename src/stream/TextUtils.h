@@ -9,7 +9,8 @@
 namespace km {
 
 // Line feed, carriage return, double quote, "<", ">" and "&" become "&#" +
-// decimal character code + ";", so the result is well-formed XML text.
+// decimal character code + ";", so the result is well-formed XML text;
+// control characters XML cannot hold (all below 32 but tab) are dropped.
 QString EscapeXml(const QString& text);
 // Every byte of the device from its start as two upper-case hex digits.
 QString StreamToHex(QIODevice& device);

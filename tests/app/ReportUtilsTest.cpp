@@ -63,6 +63,8 @@ TEST_F(ReportFixture, ReportErrorComposesTheMessageAndStops)
 TEST(TextUtils, Helpers)
 {
     EXPECT_EQ(km::EscapeXml(QStringLiteral("a\"<b>&\r\n")), QStringLiteral("a&#34;&#60;b&#62;&#38;&#13;&#10;"));
+    // Control characters XML cannot hold are left out; tabs stay.
+    EXPECT_EQ(km::EscapeXml(QStringLiteral("a\x01\tb\x1f")), QStringLiteral("a\tb"));
     EXPECT_EQ(km::HexEncode(QStringLiteral("A报")), QStringLiteral("41B1A8"));
     EXPECT_EQ(km::HexDecode(QStringLiteral("41b1a8")), QStringLiteral("A报"));
     EXPECT_THROW(km::HexDecode(QStringLiteral("4G")), km::ConversionError);

@@ -6,6 +6,7 @@ int runEval(CommandContext& context);
 int runDump(CommandContext& context);
 int runPrepare(CommandContext& context);
 int runExport(CommandContext& context);
+int runConvert(CommandContext& context);
 
 const QList<Command>& commands()
 {
@@ -21,6 +22,8 @@ const QList<Command>& commands()
          "write a prepared report (a template is prepared first) in another format: text, CSV or HTML, chosen by "
          "OUT's extension or --format",
          runExport},
+        {"convert", "FILE.kmf [-o OUT.km3]",
+         "write the template's XML form (.km3); without -o next to the template", runConvert},
     };
     return list;
 }

@@ -1,0 +1,53 @@
+// kmreport convert FILE.kmf [-o OUT.km3]: the template's XML form.
+
+#include "kmreport/Command.h"
+
+#include "app/Report.h"
+#include "platform/Error.h"
+
+#include <QFileInfo>
+
+namespace kmreport {
+
+namespace {
+
+constexpr const char* kUsage = "Usage: kmreport convert FILE.kmf [-o OUT.km3]\n";
+
+}  // namespace
+
+int runConvert(CommandContext& context)
+{
+    QStringList args = context.args;
+    QString output;
+    const qsizetype option = args.indexOf(QStringLiteral("-o"));
+    if (option >= 0) {
+        if (option + 1 >= args.size()) {
+            context.err << kUsage;
+            return kExitUsage;
+        }
+        output = args.at(option + 1);
+        args.remove(option, 2);
+        if (!output.endsWith(QLatin1String(".km3"), Qt::CaseInsensitive)) {
+            context.err << "kmreport: the XML form is written to a .km3 file, not " << output << '\n';
+            return kExitUsage;
+        }
+    }
+    if (args.size() != 1) {
+        context.err << kUsage;
+        return kExitUsage;
+    }
+    const QString input = args.first();
+    if (!QFileInfo::exists(input)) {
+        context.err << "kmreport: " << input << ": no such file\n";
+        return kExitError;
+    }
+    TkmReport report;
+    if (!report.LoadFromFile(input)) {
+        context.err << "kmreport: " << input << ": the template could not be loaded\n";
+        return kExitError;
+    }
+    report.SaveToXmlForm(output.isEmpty() ? input : output);
+    return kExitOk;
+}
+
+}  // namespace kmreport

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+namespace km {
+
+// The most pixels a picture may have; larger pictures are refused before
+// anything is allocated for them.
+inline constexpr qint64 kMaxImagePixels = 40'000'000;
+
+// Decodes an image of the given format ("BMP", "JPEG", "ICO", or nullptr to
+// let the reader recognise it). A damaged image, one of another format, or
+// one whose header claims more than kMaxImagePixels pixels gives a null
+// image; nothing here throws.
+QImage DecodeImage(const QByteArray& data, const char* format);
+
+// The size an image's header claims, without decoding it; invalid when the
+// header cannot be read.
+QSize ImageHeaderSize(const QByteArray& data, const char* format);
+
+// A device-independent bitmap as metafiles carry it: the bitmap info (its
+// header and colour table) and the pixel bits, apart or packed one after
+// the other. Null when damaged or too large.
+QImage DecodeDib(const QByteArray& info, const QByteArray& bits);
+QImage DecodePackedDib(const QByteArray& packed);
+
+}  // namespace km

@@ -1,0 +1,46 @@
+# kmreport convert: a template's XML form, next to it or under -o.
+include(${CMAKE_CURRENT_LIST_DIR}/ExpectRun.cmake)
+
+set(dir "${CMAKE_CURRENT_BINARY_DIR}/convert-test")
+file(REMOVE_RECURSE "${dir}")
+file(MAKE_DIRECTORY "${dir}")
+execute_process(COMMAND ${MAKESAMPLE} "${dir}/sample.kmf" RESULT_VARIABLE code)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "could not write the sample template")
+endif()
+
+function(expect_form path)
+  if(NOT EXISTS "${path}")
+    message(FATAL_ERROR "no XML form at ${path}")
+  endif()
+  # Lines end with CR LF; file(READ) drops the CRs of the text, so they
+  # are checked in the bytes.
+  file(READ "${path}" bytes HEX)
+  if(NOT bytes MATCHES "^3c3f786d6c.*3f3e0d0a3c546b6d5265706f7274.*3c2f546b6d5265706f72743e0d0a$")
+    message(FATAL_ERROR "${path} does not start with the declaration or end with </TkmReport> and CR LF")
+  endif()
+  file(READ "${path}" form)
+  foreach(expected "^<\\?xml version=\"1.0\" encoding=\"GBK\"\\?>\n<TkmReport ScriptLanguage=\"Pascal\" "
+                   "<TkmReportPage Name=\"Page1\" [^\n]*>\n<TkmMasterData Name=\"MasterData1\" "
+                   "<TkmMemoView Name=\"Memo1\" [^\n]*/>\n</TkmReportPage>\n</TkmReport>\n$")
+    if(NOT form MATCHES "${expected}")
+      message(FATAL_ERROR "${path} lacks ${expected}:\n${form}")
+    endif()
+  endforeach()
+  find_program(XMLLINT xmllint)
+  if(XMLLINT)
+    execute_process(COMMAND ${XMLLINT} --noout "${path}" RESULT_VARIABLE lint ERROR_VARIABLE lint_err)
+    if(NOT lint EQUAL 0)
+      message(FATAL_ERROR "xmllint rejects ${path}: ${lint_err}")
+    endif()
+  endif()
+endfunction()
+
+expect_run(0 "^$" convert "${dir}/sample.kmf")
+expect_form("${dir}/sample.km3")
+expect_run(0 "^$" convert "${dir}/sample.kmf" -o "${dir}/other.km3")
+expect_form("${dir}/other.km3")
+expect_run(2 "written to a .km3 file" convert "${dir}/sample.kmf" -o "${dir}/other.xml")
+expect_run(2 "Usage: kmreport convert" convert)
+expect_run(2 "Usage: kmreport convert" convert "${dir}/sample.kmf" -o)
+expect_run(1 "no such file" convert "${dir}/missing.kmf")

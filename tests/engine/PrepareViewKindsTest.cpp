@@ -1,0 +1,85 @@
+// Pictures, lines, shapes and sub-reports in a report being prepared.
+
+#include "PreparedReport.h"
+
+#include "TemplateBuilder.h"
+#include "model/BandView.h"
+#include "model/EngineState.h"
+#include "model/LineView.h"
+#include "model/PictureView.h"
+#include "model/ShapeView.h"
+#include "model/SubReportView.h"
+#include "support/MetafileBuilder.h"
+#include "support/RecordingInteraction.h"
+#include "support/TestSupport.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+class PrepareViewKinds : public ::testing::Test {
+protected:
+    PrepareViewKinds() : build(report), page(build.AddPage()) { report.ShowProgress = false; }
+
+    template <typename View>
+    View& add(int left, int top, int width, int height)
+    {
+        auto view = std::make_unique<View>();
+        view->PlaceAt(left, top, width, height);
+        view->MakeUniqueName();
+        return static_cast<View&>(*page.Add(std::move(view)));
+    }
+
+    RecordingScope recording;
+    TkmReport report;
+    TemplateBuilder build;
+    TkmPage& page;
+};
+
+TEST_F(PrepareViewKinds, PicturesLinesAndShapesArePrintedAsTheyAre)
+{
+    const TkmBandView& title = build.AddBand(page, btReportTitle, 100, 60);
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QByteArray bmp = kmtest::encodedImage(red, "BMP");
+    add<TkmPictureView>(10, title.Top + 5, 40, 40).Picture.Assign(TkmGraphicKind::Bitmap, bmp);
+    add<TkmLineView>(60, title.Top + 5, 100, 0).FrameTyp = fbTop;
+    add<TkmShapeView>(200, title.Top + 5, 50, 30).ShapeKind = skEllipse;
+    ASSERT_TRUE(report.Prepare());
+    ASSERT_EQ(report.PreparedPages.Count(), 1);
+    const TkmPage& prepared = report.PreparedPages.ObjectsToPage(0);
+    std::vector<QString> classes;
+    for (const TkmView* view : prepared.ObjectList())
+        if (!view->IsBandView())
+            classes.push_back(view->ClassName());
+    EXPECT_EQ(classes, (std::vector<QString>{"TkmPictureView", "TkmLineView", "TkmShapeView"}));
+    const auto* picture = dynamic_cast<const TkmPictureView*>(prepared.ObjectList().front());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Picture.Graphic()->Data(), bmp);
+    EXPECT_EQ(dynamic_cast<const TkmShapeView*>(prepared.ObjectList().back())->ShapeKind, skEllipse);
+
+    // Drawn as a preview draws it.
+    const km::PageMetrics& metrics = report.PreparedPages.Pages(0).Metrics;
+    QImage image(metrics.PageWidth, metrics.PageHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    report.PreparedPages.Draw(0, p, image.rect());
+    p.end();
+    EXPECT_EQ(image.pixel(picture->Left + 20, picture->Top + 20), qRgb(255, 0, 0));
+}
+
+TEST_F(PrepareViewKinds, SubReportPrintsItsPageInItsPlace)
+{
+    const TkmBandView& title = build.AddBand(page, btReportTitle, 100, 40);
+    add<TkmSubReportView>(10, title.Top + 5, 300, 20).TargetPageIndex = 1;
+    TkmPage& sub = build.AddPage();
+    const TkmBandView& list = build.AddBand(sub, btMasterData, 100, 20, QStringLiteral("3"), QStringLiteral("List"));
+    build.AddText(sub, list, 0, 0, 200, 20, QStringLiteral("Sub [LINE#]"));
+    ASSERT_TRUE(report.Prepare());
+    const auto pages = kmtest::PageTexts(report);
+    ASSERT_EQ(pages.size(), 1u) << "the sub-report's page is not printed on its own";
+    EXPECT_EQ(pages[0], QStringList({"Sub 1", "Sub 2", "Sub 3"}));
+}
+
+}  // namespace
