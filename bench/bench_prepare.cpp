@@ -4,14 +4,21 @@
 // database's customers repeated. Reports records and pages per second, the
 // bytes each prepared page keeps, and the peak resident memory of the
 // process so far.
+//
+// The same list prepared and exported to CSV is set against the sqlite3
+// command line dumping the same rows as CSV, the floor for this job.
 #include "TemplateBuilder.h"
 
 #include "app/Interaction.h"
 #include "app/Report.h"
+#include "export/CSVExport.h"
 #include "model/BandView.h"
 #include "model/Page.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -116,6 +123,63 @@ BENCHMARK(BM_PrepareList)
     ->ArgsProduct({{10'000, 100'000}, {1, 2}})
     ->ArgNames({"records", "passes"})
     ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Wall time of `sqlite3 -csv` writing the rows to a file; negative when the
+// program is missing.
+double SqliteCsvSeconds(int rows, const QString& outFile)
+{
+    const QString sqlite = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (sqlite.isEmpty())
+        return -1;
+    QProcess process;
+    process.setStandardOutputFile(outFile);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(sqlite, {QStringLiteral("-csv"), DatabaseFile(),
+                           QStringLiteral("SELECT id, name, city, country, email FROM list WHERE id <= %1 ORDER BY id")
+                               .arg(rows)});
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+        return -1;
+    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
+// Prepare + CSV export of the list against the floor, in wall time.
+void BM_PrepareAndExportCsv(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    QTemporaryDir folder;
+    const double floor = SqliteCsvSeconds(rows, folder.filePath(QStringLiteral("floor.csv")));
+    if (floor < 0) {
+        state.SkipWithError("sqlite3 is not installed");
+        return;
+    }
+    int pages = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TkmReport report;
+        BuildList(report, rows, false);
+        TkmCSVExport csv;
+        csv.ShowDialog = false;
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        if (!report.Prepare() || !report.ExportPrepared(csv, folder.filePath(QStringLiteral("list.csv"))))
+            state.SkipWithError("preparation or export failed");
+        seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        pages = report.PreparedPages.Count();
+    }
+    state.counters["floor_ms"] = floor * 1000;
+    state.counters["ratio"] = seconds / floor;
+    state.counters["pages"] = pages;
+    state.counters["pages/s"] = pages / seconds;
+}
+BENCHMARK(BM_PrepareAndExportCsv)
+    ->Arg(100'000)
+    ->ArgName("records")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Iterations(1);
 
 }  // namespace

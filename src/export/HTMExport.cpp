@@ -1,6 +1,7 @@
 #include "export/HTMExport.h"
 
 #include "export/ExportRegistry.h"
+#include "model/Picture.h"
 #include "platform/Error.h"
 #include "script/KmLocale.h"
 
@@ -39,6 +40,15 @@ QString escaped(const QString& text)
 }
 
 // The picture's file: a JPEG image as it is, anything else as a bitmap file.
+QByteArray bitmapFile(const QImage& image)
+{
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bmp;
+}
+
 QByteArray pictureFile(const TkmHTMExport::QueuedPicture& picture, int number)
 {
     if (picture.IsJpeg || picture.Data.startsWith("BM"))
@@ -46,11 +56,7 @@ QByteArray pictureFile(const TkmHTMExport::QueuedPicture& picture, int number)
     QImage image;
     if (!image.loadFromData(picture.Data))
         throw km::Error(QStringLiteral("Picture %1 of the page cannot be loaded as a bitmap").arg(number + 1));
-    QByteArray bmp;
-    QBuffer buffer(&bmp);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bmp;
+    return bitmapFile(image);
 }
 
 }  // namespace
@@ -82,9 +88,14 @@ void TkmHTMExport::ExportObject(int x, int y, TkmView& view)
 {
     if (!ExportPictures)
         return;
-    if (std::optional<TkmGraphic> graphic = view.Graphic(); graphic && !graphic->Data.isEmpty())
-        PictureQueue.push_back(
-            {x, y, view.Width, view.Height, graphic->Kind == TkmGraphicKind::Jpeg, std::move(graphic->Data)});
+    const TkmGraphic* graphic = view.Graphic();
+    if (!graphic || graphic->Data().isEmpty())
+        return;
+    QByteArray data = graphic->Data();
+    // Metafiles and icons go out as the bitmap they draw.
+    if ((graphic->Kind() == TkmGraphicKind::Metafile || graphic->Kind() == TkmGraphicKind::Icon) && !graphic->Empty())
+        data = bitmapFile(graphic->ToImage());
+    PictureQueue.push_back({x, y, view.Width, view.Height, graphic->Kind() == TkmGraphicKind::Jpeg, std::move(data)});
 }
 
 void TkmHTMExport::PlacePictures()

@@ -24,6 +24,8 @@ public:
     void ReadRecord(km::StreamReader& stream) override;
     void WriteRecord(km::StreamWriter& stream) const override;
     void WriteXmlAttributes(QIODevice& stream) const override;
+    // Exports see the graphic only when it decodes to something.
+    const TkmGraphic* Graphic() const override { return Picture.Empty() ? nullptr : Picture.Graphic(); }
 
     // Where the graphic goes inside DrawBox, for the scaled geometry.
     TkmRect PictureRect(const TkmGraphic& graphic) const;

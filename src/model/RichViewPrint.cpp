@@ -9,7 +9,7 @@
 
 #include <QPainter>
 
-#include <cstdlib>
+#include <algorithm>
 
 namespace {
 
@@ -115,8 +115,11 @@ int TkmRichView::LeftoverHeight()
     DrawFrom = 0;
     FormatRange(false);
     WorkEdit.keep(0, CharEnd);
-    const int c = std::max(FitHeight(), Height);
-    return std::abs(Height - c) + 2 * GapY + km::roundToInt(2.0 * FrameWidth);
+    // Lines break where they break: the room under the last whole line that
+    // fits is carried over too, or the continuation comes up short by it
+    // and its last line is lost.
+    const int unused = std::max(0, Height - FitHeight());
+    return unused + 2 * GapY + km::roundToInt(2.0 * FrameWidth);
 }
 
 void TkmRichView::PrintTo(km::StreamWriter& stream)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/Graphic.h"
 #include "model/KmObject.h"
 #include "platform/Font.h"
 
@@ -12,6 +11,7 @@
 
 class QIODevice;
 class TkmExportTarget;
+class TkmGraphic;
 class QPainter;
 class TkmPage;
 class TkmBand;
@@ -93,7 +93,7 @@ public:
     // objects add their drawn lines.
     virtual void ExportItem(TkmExportTarget& target);
     // The picture the view shows, when it holds a non-empty graphic.
-    virtual std::optional<TkmGraphic> Graphic() const { return std::nullopt; }
+    virtual const TkmGraphic* Graphic() const { return nullptr; }
 
     // Binds the view to a canvas, makes it the current object and applies
     // band alignment.

@@ -7,6 +7,7 @@
 #include "model/EngineState.h"
 #include "model/LineView.h"
 #include "model/PictureView.h"
+#include "model/RichView.h"
 #include "model/ShapeView.h"
 #include "model/SubReportView.h"
 #include "support/MetafileBuilder.h"
@@ -15,6 +16,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace {
 
@@ -80,6 +82,36 @@ TEST_F(PrepareViewKinds, SubReportPrintsItsPageInItsPlace)
     const auto pages = kmtest::PageTexts(report);
     ASSERT_EQ(pages.size(), 1u) << "the sub-report's page is not printed on its own";
     EXPECT_EQ(pages[0], QStringList({"Sub 1", "Sub 2", "Sub 3"}));
+}
+
+// A rich-text object with an expression in a stretched band taller than a
+// page: the band is split and the text continues on the next page, every
+// line once and in order, the last one included.
+TEST_F(PrepareViewKinds, RichTextWithAnExpressionStretchesAndSplitsOverPages)
+{
+    TkmBandView& band = build.AddBand(page, btMasterData, 100, 20, QStringLiteral("1"), QStringLiteral("Data"));
+    band.Flags |= flStretched | bfBreaked;
+    auto& rich = add<TkmRichView>(10, band.Top, 300, 20);
+    rich.Flags |= flStretched;
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 1; i <= 80; ++i)
+        rtf += "Row " + QByteArray::number(i) + " of [2*40]\\par ";
+    rich.RichText.loadRtf(rtf + "}");
+    ASSERT_TRUE(report.Prepare());
+    ASSERT_GE(report.PreparedPages.Count(), 2);
+
+    QStringList rows;
+    for (int i = 0; i < report.PreparedPages.Count(); ++i) {
+        for (TkmView* view : report.PreparedPages.ObjectsToPage(i).ObjectList()) {
+            if (const auto* printed = dynamic_cast<const TkmRichView*>(view)) {
+                const QString text = printed->RichText.text();
+                rows += text.split(QRegularExpression(QStringLiteral("[\\n\\r\\x{2029}]")), Qt::SkipEmptyParts);
+            }
+        }
+    }
+    ASSERT_EQ(rows.size(), 80) << rows.join(QLatin1Char('/')).toStdString();
+    for (int i = 1; i <= 80; ++i)
+        EXPECT_EQ(rows[i - 1], QStringLiteral("Row %1 of 80").arg(i));
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ protected:
     {
         kmtest::TestPicture picture;
         picture.PlaceAt(left, top, 40, 20);
-        picture.Picture = {kind, data, 40, 20};
+        picture.Picture.emplace(kind, data);
         print(picture);
     }
 

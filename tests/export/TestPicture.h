@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ObjectRegistry.h"
+#include "model/Picture.h"
 #include "model/View.h"
 #include "stream/StreamReader.h"
 #include "stream/StreamWriter.h"
@@ -17,27 +18,27 @@ public:
     TestPicture() { ObjKind = okAddIn; }
     QString ClassName() const override { return QStringLiteral("TestPicture"); }
     void Paint(QPainter&) override {}
-    std::optional<TkmGraphic> Graphic() const override
-    {
-        return Picture.Data.isEmpty() ? std::nullopt : std::optional<TkmGraphic>(Picture);
-    }
+    // Any graphic, even one that decodes to nothing.
+    const TkmGraphic* Graphic() const override { return Picture ? &*Picture : nullptr; }
     void WriteRecord(km::StreamWriter& stream) const override
     {
         TkmView::WriteRecord(stream);
-        stream.WriteByte(static_cast<std::uint8_t>(Picture.Kind));
-        stream.WriteInteger(static_cast<std::int32_t>(Picture.Data.size()));
-        stream.WriteBytes(Picture.Data);
+        stream.WriteByte(static_cast<std::uint8_t>(Picture ? Picture->Kind() : TkmGraphicKind::None));
+        const QByteArray data = Picture ? Picture->Data() : QByteArray();
+        stream.WriteInteger(static_cast<std::int32_t>(data.size()));
+        stream.WriteBytes(data);
     }
     void ReadRecord(km::StreamReader& stream) override
     {
         TkmView::ReadRecord(stream);
-        Picture.Kind = static_cast<TkmGraphicKind>(stream.ReadByte());
-        Picture.Data = stream.ReadBytes(stream.ReadInteger());
-        Picture.Width = Width;
-        Picture.Height = Height;
+        const auto kind = static_cast<TkmGraphicKind>(stream.ReadByte());
+        QByteArray data = stream.ReadBytes(stream.ReadInteger());
+        Picture.reset();
+        if (kind != TkmGraphicKind::None)
+            Picture.emplace(kind, std::move(data));
     }
 
-    TkmGraphic Picture;
+    std::optional<TkmGraphic> Picture;
 };
 
 inline void RegisterTestPicture()

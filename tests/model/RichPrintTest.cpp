@@ -188,7 +188,9 @@ TEST_F(RichPrint, StretchesAndSplitsOverTwoParts)
     rich.Height = room;
     ASSERT_LT(rich.MinimumHeight(), rich.Height);
     const int leftover = rich.LeftoverHeight();
-    EXPECT_EQ(leftover, 2 * rich.GapY + 2);  // gaps and a frame of width 1
+    // Gaps, a frame of width 1 and the room under the last whole line.
+    EXPECT_GE(leftover, 2 * rich.GapY + 2);
+    EXPECT_LT(leftover, 2 * rich.GapY + 2 + 30);
     EXPECT_EQ(rich.CharStart, 0);
     EXPECT_EQ(rich.CharEnd, 0);
     rich.StretchPass = 2;
