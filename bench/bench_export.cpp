@@ -5,6 +5,8 @@
 #include "app/Report.h"
 #include "export/CSVExport.h"
 #include "export/HTMExport.h"
+#include "export/RTFExport.h"
+#include "export/RtfAdvExport.h"
 #include "export/TextExport.h"
 #include "model/EngineState.h"
 #include "model/MemoView.h"
@@ -80,11 +82,23 @@ void BM_ExportHtm(benchmark::State& state)
     exportPages<TkmHTMExport>(state, [](TkmHTMExport&) {}, QStringLiteral("htm"));
 }
 
+void BM_ExportRtf(benchmark::State& state)
+{
+    exportPages<TkmRTFExport>(state, [](TkmRTFExport&) {}, QStringLiteral("rtf"));
+}
+
+void BM_ExportRtfTable(benchmark::State& state)
+{
+    exportPages<TkmRtfAdvExport>(state, [](TkmRtfAdvExport&) {}, QStringLiteral("rtf"));
+}
+
 }  // namespace
 
 BENCHMARK(BM_ExportCsv)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportTextWithFrames)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportHtm)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportRtf)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportRtfTable)->Arg(200)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -2,6 +2,8 @@
 
 #include "export/CSVExport.h"
 #include "export/HTMExport.h"
+#include "export/RTFExport.h"
+#include "export/RtfAdvExport.h"
 #include "export/TextExport.h"
 
 #include <QFileInfo>
@@ -23,8 +25,8 @@ const QList<TkmExportFormat>& ExportFormats()
         {QStringLiteral("csv"), {QStringLiteral("csv")}, make<TkmCSVExport>},
         {QStringLiteral("htm"), {QStringLiteral("htm")}, make<TkmHTMExport>},
         {QStringLiteral("html"), {QStringLiteral("html")}, nullptr},
-        {QStringLiteral("rtf"), {QStringLiteral("rtf")}, nullptr},
-        {QStringLiteral("rtf-table"), {}, nullptr},
+        {QStringLiteral("rtf"), {QStringLiteral("rtf")}, make<TkmRTFExport>},
+        {QStringLiteral("rtf-table"), {}, make<TkmRtfAdvExport>},
         {QStringLiteral("xlsx"), {QStringLiteral("xlsx")}, nullptr},
         {QStringLiteral("bmp"), {QStringLiteral("bmp")}, nullptr},
         {QStringLiteral("jpeg"), {QStringLiteral("jpg"), QStringLiteral("jpeg")}, nullptr},

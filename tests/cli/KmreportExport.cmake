@@ -38,6 +38,17 @@ if(NOT html MATCHES "charset=GBK")
   message(FATAL_ERROR "the HTML does not declare its charset:\n${html}")
 endif()
 
+# RTF by its extension, and table-structured with a page range of its own:
+# 7-bit text in the code page with balanced groups, and the report's text.
+expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/out.rtf")
+check_readback(rtf "${dir}/out.rtf" "${dir}/all.json")
+expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/table.rtf" --option ConvertToTable=true)
+check_readback(rtf "${dir}/table.rtf" "${dir}/all.json")
+expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/adv.rtf" --format rtf-table)
+check_readback(rtf "${dir}/adv.rtf" "${dir}/all.json")
+expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/adv2.rtf" --format rtf-table --pages 2)
+check_readback(rtf "${dir}/adv2.rtf" "${dir}/page2.json")
+
 # The format named, whatever the file is called; a page range.
 expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/page2.dat" --format CSV --pages 2)
 check_readback(csv "${dir}/page2.dat" gbk semicolon "${dir}/page2.json")
@@ -55,7 +66,6 @@ if(NOT at EQUAL 0 OR text MATCHES "^(..)*0c")
 endif()
 
 # Errors.
-expect_run(1 "format not available: rtf" export "${dir}/sample.kmp" -o "${dir}/out.rtf")
 expect_run(1 "format not available: xlsx" export "${dir}/sample.kmp" -o "${dir}/out" --format xlsx)
 expect_run(2 "unknown format 'docx'" export "${dir}/sample.kmp" -o "${dir}/out" --format docx)
 expect_run(2 "cannot tell the format" export "${dir}/sample.kmp" -o "${dir}/out.xyz")
