@@ -1,6 +1,7 @@
 #include "export/RTFExport.h"
 
 #include "export/ExportRegistry.h"
+#include "model/Picture.h"
 #include "model/MemoView.h"
 #include "platform/Rounding.h"
 #include "script/KmLocale.h"
@@ -43,10 +44,10 @@ void TkmRTFExport::ExportObject(int x, int y, TkmView& view)
     if (!ExportBitmaps)
         return;
     const auto graphic = view.Graphic();
-    if (!graphic || graphic->Data.isEmpty())
+    if (!graphic || graphic->Data().isEmpty())
         return;
     // A graphic that is no picture at all has nothing to embed.
-    if (std::optional<TkmRtfPicture> picture = TkmRtfPicture::FromGraphic(graphic->Data)) {
+    if (std::optional<TkmRtfPicture> picture = TkmRtfPicture::FromGraphic(graphic->Data())) {
         picture->X = x;
         picture->Y = y;
         picture->Width = view.Width;

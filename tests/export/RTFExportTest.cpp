@@ -10,7 +10,7 @@ namespace {
 
 using kmtest::MemoSpec;
 // The kinds of graphic a test picture holds.
-using GraphicKind = decltype(kmtest::TestPicture::Picture.Kind);
+using GraphicKind = TkmGraphicKind;
 
 const QByteArray kHead = "{\\rtf1\\ansi\\ansicpg936\r\n\\margl600\\margr600\\margt600\\margb600\r\n";
 const QByteArray kArialBlack = "{\\fonttbl{\\f0 Arial}}\r\n{\\colortbl;\\red0\\green0\\blue0;}\r\n";
@@ -128,7 +128,7 @@ protected:
     {
         kmtest::TestPicture picture;
         picture.PlaceAt(left, top, width, height);
-        picture.Picture = {kind, data, width, height};
+        picture.Picture.emplace(kind, data);
         print(picture);
     }
 };
