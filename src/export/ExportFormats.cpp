@@ -2,6 +2,8 @@
 
 #include "export/CSVExport.h"
 #include "export/HTMExport.h"
+#include "export/OLEExcelExport.h"
+#include "export/PDFExport.h"
 #include "export/TextExport.h"
 
 #include <QFileInfo>
@@ -25,11 +27,11 @@ const QList<TkmExportFormat>& ExportFormats()
         {QStringLiteral("html"), {QStringLiteral("html")}, nullptr},
         {QStringLiteral("rtf"), {QStringLiteral("rtf")}, nullptr},
         {QStringLiteral("rtf-table"), {}, nullptr},
-        {QStringLiteral("xlsx"), {QStringLiteral("xlsx")}, nullptr},
+        {QStringLiteral("xlsx"), {QStringLiteral("xlsx")}, make<TkmOLEExcelExport>},
         {QStringLiteral("bmp"), {QStringLiteral("bmp")}, nullptr},
         {QStringLiteral("jpeg"), {QStringLiteral("jpg"), QStringLiteral("jpeg")}, nullptr},
         {QStringLiteral("tiff"), {QStringLiteral("tif"), QStringLiteral("tiff")}, nullptr},
-        {QStringLiteral("pdf"), {QStringLiteral("pdf")}, nullptr},
+        {QStringLiteral("pdf"), {QStringLiteral("pdf")}, make<TkmPDFExport>},
     };
     return formats;
 }
