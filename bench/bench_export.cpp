@@ -5,6 +5,8 @@
 #include "app/Report.h"
 #include "export/CSVExport.h"
 #include "export/HTMExport.h"
+#include "export/OLEExcelExport.h"
+#include "export/PDFExport.h"
 #include "export/TextExport.h"
 #include "model/EngineState.h"
 #include "model/MemoView.h"
@@ -80,11 +82,23 @@ void BM_ExportHtm(benchmark::State& state)
     exportPages<TkmHTMExport>(state, [](TkmHTMExport&) {}, QStringLiteral("htm"));
 }
 
+void BM_ExportXlsx(benchmark::State& state)
+{
+    exportPages<TkmOLEExcelExport>(state, [](TkmOLEExcelExport&) {}, QStringLiteral("xlsx"));
+}
+
+void BM_ExportPdf(benchmark::State& state)
+{
+    exportPages<TkmPDFExport>(state, [](TkmPDFExport&) {}, QStringLiteral("pdf"));
+}
+
 }  // namespace
 
 BENCHMARK(BM_ExportCsv)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportTextWithFrames)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportHtm)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportXlsx)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportPdf)->Arg(200)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
