@@ -103,6 +103,9 @@ def style_table(book):
         borders.append("".join(side[0].upper() for side in ("left", "right", "top", "bottom")
                                if border.find("m:" + side, NS) is not None
                                and border.find("m:" + side, NS).get("style")))
+    codes = {"49": "@"}
+    for fmt in styles.iterfind("m:numFmts/m:numFmt", NS):
+        codes[fmt.get("numFmtId")] = fmt.get("formatCode")
     table = []
     for xf in styles.find("m:cellXfs", NS):
         style = {}
@@ -114,8 +117,8 @@ def style_table(book):
             style["fill"] = fill
         if borders[int(xf.get("borderId", 0))]:
             style["borders"] = borders[int(xf.get("borderId", 0))]
-        if xf.get("numFmtId") == "49":
-            style["numFmt"] = "@"
+        if xf.get("numFmtId", "0") != "0":
+            style["numFmt"] = codes.get(xf.get("numFmtId"), xf.get("numFmtId"))
         alignment = xf.find("m:alignment", NS)
         if alignment is not None:
             style.update({k: v for k, v in alignment.attrib.items()})

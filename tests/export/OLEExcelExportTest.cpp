@@ -9,6 +9,8 @@
 
 #include <QJsonArray>
 
+#include <cmath>
+
 namespace {
 
 using kmtest::readXlsx;
@@ -33,6 +35,8 @@ struct SheetCase {
     const char* merges;  // JSON array
     const char* breaks;  // JSON array of rows after which a page ends
 };
+
+void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.name; }
 
 km::Font styled()
 {
@@ -151,9 +155,11 @@ TEST_F(OLEExcelExportTest, RowHeightsAndColumnWidthsFollowTheEdges)
     const QJsonObject rows = sheet.value("rows").toObject();
     EXPECT_NEAR(rows.value("1").toDouble(), 20, 0.01);   // 26 pixels / 1.3
     EXPECT_NEAR(rows.value("2").toDouble(), 10, 0.01);
+    // A sheet stores a width of n characters with the cell padding added.
+    auto stored = [](double characters) { return std::trunc((characters * 7 + 5) / 7 * 256) / 256; };
     const QJsonObject columns = sheet.value("cols").toObject();
-    EXPECT_NEAR(columns.value("1").toDouble(), 10, 0.01);  // 80 pixels / 8
-    EXPECT_NEAR(columns.value("2").toDouble(), 20, 0.01);
+    EXPECT_DOUBLE_EQ(columns.value("1").toDouble(), stored(10));  // 80 pixels / 8
+    EXPECT_DOUBLE_EQ(columns.value("2").toDouble(), stored(20));
 }
 
 TEST_F(OLEExcelExportTest, StylesFollowTheTextObject)

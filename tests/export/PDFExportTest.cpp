@@ -29,6 +29,8 @@ struct PdfCase {
     QStringList absent;
 };
 
+void PrintTo(const PdfCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<PdfCase> pdfCases()
 {
     return {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <climits>
 
 namespace {
@@ -18,6 +20,8 @@ struct GridCase {
     std::vector<int> columns;
     std::vector<int> rows;
 };
+
+void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<GridCase> gridCases()
 {
@@ -61,6 +65,8 @@ struct PlaceCase {
     TObjPos expected;
 };
 
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<PlaceCase> placeCases()
 {
     // Column edges at 0, 50, 85, 90, 95, 200.
@@ -99,6 +105,8 @@ struct ShrinkCase {
     std::vector<TObjPos> positions;
     TObjPos expected;  // of the first
 };
+
+void PrintTo(const ShrinkCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<ShrinkCase> shrinkCases()
 {
