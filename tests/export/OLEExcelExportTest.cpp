@@ -150,16 +150,20 @@ TEST_F(OLEExcelExportTest, RowHeightsAndColumnWidthsFollowTheEdges)
     addPage();
     addText({"a", 0, 0, 80, 26});
     addText({"b", 80, 26, 160, 13});
+    addText({"tall", 0, 39, 80, 1000});
+    addText({"wide", 0, 1039, 4000, 20});
     TkmOLEExcelExport filter;
     const QJsonObject sheet = exportSheet(filter);
     const QJsonObject rows = sheet.value("rows").toObject();
     EXPECT_NEAR(rows.value("1").toDouble(), 20, 0.01);   // 26 pixels / 1.3
     EXPECT_NEAR(rows.value("2").toDouble(), 10, 0.01);
+    EXPECT_NEAR(rows.value("3").toDouble(), 409, 0.01);  // the highest row a sheet takes
     // A sheet stores a width of n characters with the cell padding added.
     auto stored = [](double characters) { return std::trunc((characters * 7 + 5) / 7 * 256) / 256; };
     const QJsonObject columns = sheet.value("cols").toObject();
     EXPECT_DOUBLE_EQ(columns.value("1").toDouble(), stored(10));  // 80 pixels / 8
     EXPECT_DOUBLE_EQ(columns.value("2").toDouble(), stored(20));
+    EXPECT_DOUBLE_EQ(columns.value("3").toDouble(), stored(255));  // the widest column a sheet takes
 }
 
 TEST_F(OLEExcelExportTest, StylesFollowTheTextObject)

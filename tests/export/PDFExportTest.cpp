@@ -146,4 +146,21 @@ TEST_F(PDFExportTest, TextSitsWhereThePageHasIt)
     EXPECT_NEAR(m.captured(2).toDouble(), 1000 * 72 / 91.6256, 6);
 }
 
+TEST_F(PDFExportTest, PageWithoutMarginsIsDrawnInsideThem)
+{
+    templatePage.UseMargins = false;
+    templatePage.LeftMarginValue = 100;
+    templatePage.TopMarginValue = 200;
+    addPages({{}});
+    addMemo({{"inside"}, 0, 0, 200, 20});
+    TkmPDFExport filter;
+    const QString boxes = runReader(QStringLiteral("pdftotext"), {"-bbox", exportPdf(filter), "-"});
+    static const QRegularExpression word(QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>inside<"));
+    const QRegularExpressionMatch m = word.match(boxes);
+    ASSERT_TRUE(m.hasMatch()) << boxes.toStdString();
+    // The margins in points, the text a few points inside its box.
+    EXPECT_NEAR(m.captured(1).toDouble(), 100 * 72 / 91.6256, 4);
+    EXPECT_NEAR(m.captured(2).toDouble(), 200 * 72 / 91.6256, 6);
+}
+
 }  // namespace
