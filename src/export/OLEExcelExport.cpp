@@ -110,7 +110,7 @@ void TkmOLEExcelExport::BeginExportDoc()
     FirstRow = 0;
     PictureCount = 0;
     lastLandscape_ = false;
-    std::fill(std::begin(lastMargins_), std::end(lastMargins_), 0);
+    lastMargins_ = {};
 }
 
 void TkmOLEExcelExport::BeginExportPage()

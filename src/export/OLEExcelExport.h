@@ -5,6 +5,7 @@
 #include "export/SheetGrid.h"
 #include "export/SheetObject.h"
 
+#include <array>
 #include <vector>
 
 class TkmSheetCells;
@@ -71,5 +72,5 @@ private:
 
     // Orientation and margins of the last exported page.
     bool lastLandscape_ = false;
-    int lastMargins_[4] = {0, 0, 0, 0};
+    std::array<int, 4> lastMargins_ = {};  // left, right, top, bottom
 };
