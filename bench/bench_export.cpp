@@ -1,12 +1,14 @@
 // Exporting prepared pages: a report of list pages (40 rows of five text
-// objects, some framed, some Chinese) written as CSV, plain text with frames
-// and simple HTML. Reports pages per second.
+// objects, some framed, some Chinese) written in every export format.
+// Reports pages per second.
 
 #include "app/Report.h"
 #include "export/CSVExport.h"
 #include "export/HTMExport.h"
 #include "export/RTFExport.h"
 #include "export/RtfAdvExport.h"
+#include "export/OLEExcelExport.h"
+#include "export/PDFExport.h"
 #include "export/TextExport.h"
 #include "model/EngineState.h"
 #include "model/MemoView.h"
@@ -92,6 +94,16 @@ void BM_ExportRtfTable(benchmark::State& state)
     exportPages<TkmRtfAdvExport>(state, [](TkmRtfAdvExport&) {}, QStringLiteral("rtf"));
 }
 
+void BM_ExportXlsx(benchmark::State& state)
+{
+    exportPages<TkmOLEExcelExport>(state, [](TkmOLEExcelExport&) {}, QStringLiteral("xlsx"));
+}
+
+void BM_ExportPdf(benchmark::State& state)
+{
+    exportPages<TkmPDFExport>(state, [](TkmPDFExport&) {}, QStringLiteral("pdf"));
+}
+
 }  // namespace
 
 BENCHMARK(BM_ExportCsv)->Arg(200)->Unit(benchmark::kMillisecond);
@@ -99,6 +111,8 @@ BENCHMARK(BM_ExportTextWithFrames)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportHtm)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportRtf)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportRtfTable)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportXlsx)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportPdf)->Arg(200)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -4,6 +4,8 @@
 #include "export/HTMExport.h"
 #include "export/RTFExport.h"
 #include "export/RtfAdvExport.h"
+#include "export/OLEExcelExport.h"
+#include "export/PDFExport.h"
 #include "export/TextExport.h"
 
 #include <QFileInfo>
@@ -27,11 +29,11 @@ const QList<TkmExportFormat>& ExportFormats()
         {QStringLiteral("html"), {QStringLiteral("html")}, nullptr},
         {QStringLiteral("rtf"), {QStringLiteral("rtf")}, make<TkmRTFExport>},
         {QStringLiteral("rtf-table"), {}, make<TkmRtfAdvExport>},
-        {QStringLiteral("xlsx"), {QStringLiteral("xlsx")}, nullptr},
+        {QStringLiteral("xlsx"), {QStringLiteral("xlsx")}, make<TkmOLEExcelExport>},
         {QStringLiteral("bmp"), {QStringLiteral("bmp")}, nullptr},
         {QStringLiteral("jpeg"), {QStringLiteral("jpg"), QStringLiteral("jpeg")}, nullptr},
         {QStringLiteral("tiff"), {QStringLiteral("tif"), QStringLiteral("tiff")}, nullptr},
-        {QStringLiteral("pdf"), {QStringLiteral("pdf")}, nullptr},
+        {QStringLiteral("pdf"), {QStringLiteral("pdf")}, make<TkmPDFExport>},
     };
     return formats;
 }

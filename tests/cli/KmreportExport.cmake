@@ -65,8 +65,22 @@ if(NOT at EQUAL 0 OR text MATCHES "^(..)*0c")
   message(FATAL_ERROR "unexpected text export:\n${text}")
 endif()
 
+# Spreadsheet: the cells read back with zipfile and ElementTree, the
+# pages stacked; a page range; options by name.
+expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/out.xlsx")
+check_readback(xlsx "${dir}/out.xlsx" "${dir}/all.json")
+expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/page2.sheet" --format xlsx --pages 2
+  --option CellsMerged=false --option CellsFontName=false)
+check_readback(xlsx "${dir}/page2.sheet" "${dir}/page2.json")
+
+# PDF: one A4 page per prepared page, the text (Chinese included) found by
+# pdftotext; a page range.
+expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/out.pdf")
+check_readback(pdf "${dir}/out.pdf" 3 595x842 Name "a;b" "<tag> & co" "价格" "page three")
+expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/page2.pdf" --pages 2)
+check_readback(pdf "${dir}/page2.pdf" 1 595x842 "page two")
+
 # Errors.
-expect_run(1 "format not available: xlsx" export "${dir}/sample.kmp" -o "${dir}/out" --format xlsx)
 expect_run(2 "unknown format 'docx'" export "${dir}/sample.kmp" -o "${dir}/out" --format docx)
 expect_run(2 "cannot tell the format" export "${dir}/sample.kmp" -o "${dir}/out.xyz")
 expect_run(2 "Unknown option \"Nope\"" export "${dir}/sample.kmp" -o "${dir}/x.csv" --option Nope=1)

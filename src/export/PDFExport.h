@@ -1,0 +1,50 @@
+#pragma once
+
+#include "export/ExportFilter.h"
+#include "export/PageRange.h"
+
+#include <QByteArray>
+#include <QRect>
+
+#include <memory>
+
+class QBuffer;
+class QPainter;
+class QPdfWriter;
+struct TkmPreparedPage;
+
+// A PDF document with one page per prepared page, on the page's paper and in
+// its orientation. The objects are drawn as printing draws them: text stays
+// text (with its fonts embedded, so that it can be selected and searched),
+// frames and lines stay vector drawings.
+class TkmPDFExport : public TkmExportFilter {
+public:
+    TkmPDFExport();
+    ~TkmPDFExport() override;
+    QString ClassName() const override { return QStringLiteral("TkmPDFExport"); }
+
+    // Drawing resolution in dots per inch.
+    static constexpr int kResolution = 1200;
+
+    bool AcceptPageRange(const TkmPageRange& range) override;
+    void BeginExportDoc() override;
+    void BeginExportPage() override;
+    void ExportObject(int x, int y, TkmView& view) override;
+    void EndExportDoc() override;
+
+private:
+    // Starts the PDF page of a prepared page and finds where its objects go.
+    void StartPage(const TkmPreparedPage& page);
+    void Release();
+
+    TkmPageRange range_;
+    int pageNo_ = 0;
+    QByteArray bytes_;
+    std::unique_ptr<QBuffer> buffer_;
+    std::unique_ptr<QPdfWriter> writer_;
+    std::unique_ptr<QPainter> painter_;
+    // Whether the objects of the page being exported are drawn, and where.
+    bool drawing_ = false;
+    QRect target_;
+    double scaleX_ = 1, scaleY_ = 1;
+};
