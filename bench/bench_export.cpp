@@ -5,6 +5,7 @@
 #include "app/Report.h"
 #include "export/CSVExport.h"
 #include "export/HTMExport.h"
+#include "export/ImageExport.h"
 #include "export/TextExport.h"
 #include "model/EngineState.h"
 #include "model/MemoView.h"
@@ -80,11 +81,29 @@ void BM_ExportHtm(benchmark::State& state)
     exportPages<TkmHTMExport>(state, [](TkmHTMExport&) {}, QStringLiteral("htm"));
 }
 
+void BM_ExportBmp(benchmark::State& state)
+{
+    exportPages<TkmBMPExport>(state, [](TkmBMPExport&) {}, QStringLiteral("bmp"));
+}
+
+void BM_ExportJpeg(benchmark::State& state)
+{
+    exportPages<TkmJPEGExport>(state, [](TkmJPEGExport&) {}, QStringLiteral("jpg"));
+}
+
+void BM_ExportTiff(benchmark::State& state)
+{
+    exportPages<TkmTIFFExport>(state, [](TkmTIFFExport&) {}, QStringLiteral("tif"));
+}
+
 }  // namespace
 
 BENCHMARK(BM_ExportCsv)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportTextWithFrames)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportHtm)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportBmp)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportJpeg)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportTiff)->Arg(20)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -2,6 +2,7 @@
 
 #include "export/CSVExport.h"
 #include "export/HTMExport.h"
+#include "export/ImageExport.h"
 #include "export/TextExport.h"
 
 #include <QFileInfo>
@@ -26,9 +27,9 @@ const QList<TkmExportFormat>& ExportFormats()
         {QStringLiteral("rtf"), {QStringLiteral("rtf")}, nullptr},
         {QStringLiteral("rtf-table"), {}, nullptr},
         {QStringLiteral("xlsx"), {QStringLiteral("xlsx")}, nullptr},
-        {QStringLiteral("bmp"), {QStringLiteral("bmp")}, nullptr},
-        {QStringLiteral("jpeg"), {QStringLiteral("jpg"), QStringLiteral("jpeg")}, nullptr},
-        {QStringLiteral("tiff"), {QStringLiteral("tif"), QStringLiteral("tiff")}, nullptr},
+        {QStringLiteral("bmp"), {QStringLiteral("bmp")}, make<TkmBMPExport>},
+        {QStringLiteral("jpeg"), {QStringLiteral("jpg"), QStringLiteral("jpeg")}, make<TkmJPEGExport>},
+        {QStringLiteral("tiff"), {QStringLiteral("tif"), QStringLiteral("tiff")}, make<TkmTIFFExport>},
         {QStringLiteral("pdf"), {QStringLiteral("pdf")}, nullptr},
     };
     return formats;

@@ -54,6 +54,24 @@ if(NOT at EQUAL 0 OR text MATCHES "^(..)*0c")
   message(FATAL_ERROR "unexpected text export:\n${text}")
 endif()
 
+# Pictures: one file per page named after the export file, which itself is
+# not written; read back by ImageMagick. Page 1 holds the box of its six
+# texts, 363 x 45 pixels; pages 2 and 3 one text each.
+expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/pic.bmp")
+check_readback(picture "${dir}/pic_1.bmp" BMP3 363 45 8)
+check_readback(picture "${dir}/pic_3.bmp" BMP3 299 17 8)
+expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/pic.jpg" --option Quality=500 --pages 2)
+check_readback(picture "${dir}/pic_2.jpg" JPEG 299 17 8)
+expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/mono.tif" --option Monochrome=true --pages 2-3)
+check_readback(picture "${dir}/mono_3.tif" TIFF 299 17 1)
+expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/page.pic" --format tiff --option CropImages=false --pages 1)
+check_readback(picture "${dir}/page_1.tif" TIFF 758 1071 8)
+foreach(absent pic.bmp pic.jpg pic_1.jpg mono.tif mono_1.tif page.pic page_2.tif)
+  if(EXISTS "${dir}/${absent}")
+    message(FATAL_ERROR "the picture exports wrote ${absent}")
+  endif()
+endforeach()
+
 # Errors.
 expect_run(1 "format not available: rtf" export "${dir}/sample.kmp" -o "${dir}/out.rtf")
 expect_run(1 "format not available: xlsx" export "${dir}/sample.kmp" -o "${dir}/out" --format xlsx)

@@ -5,6 +5,9 @@ check_export.py csv FILE ENCODING DELIMITER EXPECTED.json
     "semicolon" or "comma"
 check_export.py html FILE ENCODING EXPECTED.json
     the texts of the table cells, row by row, must equal the JSON list of lists
+check_export.py picture FILE FORMAT WIDTH HEIGHT DEPTH
+    ImageMagick's identify reads the picture without a warning and finds
+    that format (BMP3, JPEG, TIFF), size and bits per channel
 check_export.py customers FILE ENCODING SHOP.sqlite
     every customer name of the example database is a field of the CSV file
     (semicolon-delimited), in the order of the table
@@ -12,6 +15,7 @@ check_export.py customers FILE ENCODING SHOP.sqlite
 import csv
 import json
 import sqlite3
+import subprocess
 import sys
 from html.parser import HTMLParser
 
@@ -48,7 +52,17 @@ def customers(path, encoding, database):
     return 0
 
 
+def picture(path, *expected):
+    run = subprocess.run(["identify", "-format", "%m %w %h %z", path], capture_output=True, text=True)
+    if run.returncode != 0 or run.stderr or run.stdout.split() != list(expected):
+        print(f"identify {path}: {run.stdout!r} {run.stderr!r}, expected {' '.join(expected)}")
+        return 1
+    return 0
+
+
 def main(kind, path, encoding, *rest):
+    if kind == "picture":
+        return picture(path, encoding, *rest)
     if kind == "customers":
         return customers(path, encoding, rest[0])
     with open(rest[-1], encoding="utf-8") as f:
