@@ -4,6 +4,7 @@
 
 #include "app/Report.h"
 #include "export/CSVExport.h"
+#include "export/HTML2Export.h"
 #include "export/HTMExport.h"
 #include "export/ImageExport.h"
 #include "export/TextExport.h"
@@ -96,11 +97,17 @@ void BM_ExportTiff(benchmark::State& state)
     exportPages<TkmTIFFExport>(state, [](TkmTIFFExport&) {}, QStringLiteral("tif"));
 }
 
+void BM_ExportHtml2(benchmark::State& state)
+{
+    exportPages<TkmHTML2Export>(state, [](TkmHTML2Export&) {}, QStringLiteral("html"));
+}
+
 }  // namespace
 
 BENCHMARK(BM_ExportCsv)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportTextWithFrames)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportHtm)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportHtml2)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportBmp)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportJpeg)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportTiff)->Arg(20)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "export/ExportFormats.h"
 
 #include "export/CSVExport.h"
+#include "export/HTML2Export.h"
 #include "export/HTMExport.h"
 #include "export/ImageExport.h"
 #include "export/TextExport.h"
@@ -23,7 +24,7 @@ const QList<TkmExportFormat>& ExportFormats()
         {QStringLiteral("txt"), {QStringLiteral("txt")}, make<TkmTextExport>},
         {QStringLiteral("csv"), {QStringLiteral("csv")}, make<TkmCSVExport>},
         {QStringLiteral("htm"), {QStringLiteral("htm")}, make<TkmHTMExport>},
-        {QStringLiteral("html"), {QStringLiteral("html")}, nullptr},
+        {QStringLiteral("html"), {QStringLiteral("html")}, make<TkmHTML2Export>},
         {QStringLiteral("rtf"), {QStringLiteral("rtf")}, nullptr},
         {QStringLiteral("rtf-table"), {}, nullptr},
         {QStringLiteral("xlsx"), {QStringLiteral("xlsx")}, nullptr},

@@ -23,6 +23,7 @@ endfunction()
 
 file(WRITE "${dir}/all.json" [=[[["Name", "Note"], ["a;b", "x\"y"], ["<tag> & co", "价格"], ["page two"], ["page three"]]]=])
 file(WRITE "${dir}/page2.json" [=[[["page two"]]]=])
+file(WRITE "${dir}/page3.json" [=[[["page three"]]]=])
 
 # CSV in the report's code page, and in UTF-8.
 expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/out.csv")
@@ -71,6 +72,17 @@ foreach(absent pic.bmp pic.jpg pic_1.jpg mono.tif mono_1.tif page.pic page_2.tif
     message(FATAL_ERROR "the picture exports wrote ${absent}")
   endif()
 endforeach()
+
+# Styled HTML: one box per text, read back with html.parser; the style
+# sheet goes into the folder named after the export.
+expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/styled.html")
+check_readback(html2 "${dir}/styled.html" gbk "${dir}/all.json")
+if(NOT EXISTS "${dir}/styled.files/styled.css")
+  message(FATAL_ERROR "the styled HTML has no style sheet")
+endif()
+expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/multi.html" --option MultiPage=true
+  --option Navigator.Position=Top,Bottom --option UTF8=true)
+check_readback(html2 "${dir}/multi.files/multi_2.html" utf-8 "${dir}/page3.json")
 
 # Errors.
 expect_run(1 "format not available: rtf" export "${dir}/sample.kmp" -o "${dir}/out.rtf")
