@@ -146,8 +146,8 @@ std::unique_ptr<THFrame> TkmHTML2Export::GraphicItem(TkmView& view)
 {
     auto item = std::make_unique<THGraphic>();
     QSize size(view.Width, view.Height);
-    const std::optional<TkmGraphicE> graphic = view.Graphic();
-    if (Scale == 1 && graphic && graphic->Kind == TkmGraphicKindE::Jpeg && graphic->Width == view.Width &&
+    const std::optional<TkmGraphic> graphic = view.Graphic();
+    if (Scale == 1 && graphic && graphic->Kind == TkmGraphicKind::Jpeg && graphic->Width == view.Width &&
         graphic->Height == view.Height) {
         item->ImageBytes = graphic->Data;
         item->IsJpeg = true;
