@@ -4,11 +4,13 @@
 
 #include "app/Report.h"
 #include "export/CSVExport.h"
+#include "export/HTML2Export.h"
 #include "export/HTMExport.h"
 #include "export/RTFExport.h"
 #include "export/RtfAdvExport.h"
 #include "export/OLEExcelExport.h"
 #include "export/PDFExport.h"
+#include "export/ImageExport.h"
 #include "export/TextExport.h"
 #include "model/EngineState.h"
 #include "model/MemoView.h"
@@ -104,6 +106,26 @@ void BM_ExportPdf(benchmark::State& state)
     exportPages<TkmPDFExport>(state, [](TkmPDFExport&) {}, QStringLiteral("pdf"));
 }
 
+void BM_ExportBmp(benchmark::State& state)
+{
+    exportPages<TkmBMPExport>(state, [](TkmBMPExport&) {}, QStringLiteral("bmp"));
+}
+
+void BM_ExportJpeg(benchmark::State& state)
+{
+    exportPages<TkmJPEGExport>(state, [](TkmJPEGExport&) {}, QStringLiteral("jpg"));
+}
+
+void BM_ExportTiff(benchmark::State& state)
+{
+    exportPages<TkmTIFFExport>(state, [](TkmTIFFExport&) {}, QStringLiteral("tif"));
+}
+
+void BM_ExportHtml2(benchmark::State& state)
+{
+    exportPages<TkmHTML2Export>(state, [](TkmHTML2Export&) {}, QStringLiteral("html"));
+}
+
 }  // namespace
 
 BENCHMARK(BM_ExportCsv)->Arg(200)->Unit(benchmark::kMillisecond);
@@ -113,6 +135,10 @@ BENCHMARK(BM_ExportRtf)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportRtfTable)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportXlsx)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportPdf)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportHtml2)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportBmp)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportJpeg)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportTiff)->Arg(20)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

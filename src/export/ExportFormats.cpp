@@ -1,11 +1,13 @@
 #include "export/ExportFormats.h"
 
 #include "export/CSVExport.h"
+#include "export/HTML2Export.h"
 #include "export/HTMExport.h"
 #include "export/RTFExport.h"
 #include "export/RtfAdvExport.h"
 #include "export/OLEExcelExport.h"
 #include "export/PDFExport.h"
+#include "export/ImageExport.h"
 #include "export/TextExport.h"
 
 #include <QFileInfo>
@@ -26,13 +28,13 @@ const QList<TkmExportFormat>& ExportFormats()
         {QStringLiteral("txt"), {QStringLiteral("txt")}, make<TkmTextExport>},
         {QStringLiteral("csv"), {QStringLiteral("csv")}, make<TkmCSVExport>},
         {QStringLiteral("htm"), {QStringLiteral("htm")}, make<TkmHTMExport>},
-        {QStringLiteral("html"), {QStringLiteral("html")}, nullptr},
+        {QStringLiteral("html"), {QStringLiteral("html")}, make<TkmHTML2Export>},
         {QStringLiteral("rtf"), {QStringLiteral("rtf")}, make<TkmRTFExport>},
         {QStringLiteral("rtf-table"), {}, make<TkmRtfAdvExport>},
         {QStringLiteral("xlsx"), {QStringLiteral("xlsx")}, make<TkmOLEExcelExport>},
-        {QStringLiteral("bmp"), {QStringLiteral("bmp")}, nullptr},
-        {QStringLiteral("jpeg"), {QStringLiteral("jpg"), QStringLiteral("jpeg")}, nullptr},
-        {QStringLiteral("tiff"), {QStringLiteral("tif"), QStringLiteral("tiff")}, nullptr},
+        {QStringLiteral("bmp"), {QStringLiteral("bmp")}, make<TkmBMPExport>},
+        {QStringLiteral("jpeg"), {QStringLiteral("jpg"), QStringLiteral("jpeg")}, make<TkmJPEGExport>},
+        {QStringLiteral("tiff"), {QStringLiteral("tif"), QStringLiteral("tiff")}, make<TkmTIFFExport>},
         {QStringLiteral("pdf"), {QStringLiteral("pdf")}, make<TkmPDFExport>},
     };
     return formats;

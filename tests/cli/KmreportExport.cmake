@@ -23,6 +23,7 @@ endfunction()
 
 file(WRITE "${dir}/all.json" [=[[["Name", "Note"], ["a;b", "x\"y"], ["<tag> & co", "价格"], ["page two"], ["page three"]]]=])
 file(WRITE "${dir}/page2.json" [=[[["page two"]]]=])
+file(WRITE "${dir}/page3.json" [=[[["page three"]]]=])
 
 # CSV in the report's code page, and in UTF-8.
 expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/out.csv")
@@ -79,6 +80,34 @@ expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/out.pdf")
 check_readback(pdf "${dir}/out.pdf" 3 595x842 Name "a;b" "<tag> & co" "价格" "page three")
 expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/page2.pdf" --pages 2)
 check_readback(pdf "${dir}/page2.pdf" 1 595x842 "page two")
+# Pictures: one file per page named after the export file, which itself is
+# not written; read back by ImageMagick. Page 1 holds the box of its six
+# texts, 363 x 45 pixels; pages 2 and 3 one text each.
+expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/pic.bmp")
+check_readback(picture "${dir}/pic_1.bmp" BMP3 363 45 8)
+check_readback(picture "${dir}/pic_3.bmp" BMP3 299 17 8)
+expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/pic.jpg" --option Quality=500 --pages 2)
+check_readback(picture "${dir}/pic_2.jpg" JPEG 299 17 8)
+expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/mono.tif" --option Monochrome=true --pages 2-3)
+check_readback(picture "${dir}/mono_3.tif" TIFF 299 17 1)
+expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/page.pic" --format tiff --option CropImages=false --pages 1)
+check_readback(picture "${dir}/page_1.tif" TIFF 758 1071 8)
+foreach(absent pic.bmp pic.jpg pic_1.jpg mono.tif mono_1.tif page.pic page_2.tif)
+  if(EXISTS "${dir}/${absent}")
+    message(FATAL_ERROR "the picture exports wrote ${absent}")
+  endif()
+endforeach()
+
+# Styled HTML: one box per text, read back with html.parser; the style
+# sheet goes into the folder named after the export.
+expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/styled.html")
+check_readback(html2 "${dir}/styled.html" gbk "${dir}/all.json")
+if(NOT EXISTS "${dir}/styled.files/styled.css")
+  message(FATAL_ERROR "the styled HTML has no style sheet")
+endif()
+expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/multi.html" --option MultiPage=true
+  --option Navigator.Position=Top,Bottom --option UTF8=true)
+check_readback(html2 "${dir}/multi.files/multi_2.html" utf-8 "${dir}/page3.json")
 
 # Errors.
 expect_run(2 "unknown format 'docx'" export "${dir}/sample.kmp" -o "${dir}/out" --format docx)

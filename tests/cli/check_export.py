@@ -18,6 +18,12 @@ check_export.py xlsxdump FILE
 check_export.py pdf FILE PAGES WIDTHxHEIGHT TEXT...
     pdfinfo must report PAGES pages of WIDTHxHEIGHT points (rounded) and
     pdftotext must find every TEXT
+check_export.py html2 FILE ENCODING EXPECTED.json
+    the texts of the styled HTML's boxes, in order, must equal the JSON
+    list; head, body and every box must be closed, the charset declared
+check_export.py picture FILE FORMAT WIDTH HEIGHT DEPTH
+    ImageMagick's identify reads the picture without a warning and finds
+    that format (BMP3, JPEG, TIFF), size and bits per channel
 check_export.py customers FILE ENCODING SHOP.sqlite
     every customer name of the example database is a field of the CSV file
     (semicolon-delimited), in the order of the table
@@ -151,6 +157,47 @@ def rtf(path, expected_path):
     return 0
 
 
+class Boxes(HTMLParser):
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.texts, self.open, self.box, self.charset = [], [], None, None
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if tag == "meta" and "charset=" in (attrs.get("content") or ""):
+            self.charset = attrs["content"].split("charset=")[1]
+        if tag in ("head", "body", "span"):
+            self.open.append(tag)
+        if tag == "span" and (attrs.get("class") or "").startswith("STL") and attrs["class"] != "STL_NAV":
+            self.box = ""
+
+    def handle_endtag(self, tag):
+        if tag not in ("head", "body", "span"):
+            return
+        if not self.open or self.open.pop() != tag:
+            raise ValueError(f"</{tag}> closes nothing")
+        if tag == "span" and self.box is not None:
+            self.texts.append(self.box)
+            self.box = None
+
+    def handle_data(self, data):
+        if self.box is not None:
+            self.box += data
+
+
+def html2(path, encoding, expected_path):
+    with open(expected_path, encoding="utf-8") as f:
+        expected = [text for row in json.load(f) for text in row]
+    parser = Boxes()
+    with open(path, encoding=encoding, newline="") as f:
+        parser.feed(f.read())
+    parser.close()
+    if parser.open or parser.charset is None or parser.texts != expected:
+        print(f"boxes {parser.texts!r}, expected {expected!r}; unclosed {parser.open}; charset {parser.charset}")
+        return 1
+    return 0
+
+
 NS = {"m": "http://schemas.openxmlformats.org/spreadsheetml/2006/main",
       "xdr": "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing"}
 
@@ -277,6 +324,14 @@ def pdf(path, pages, size, *texts):
     return 0
 
 
+def picture(path, *expected):
+    run = subprocess.run(["identify", "-format", "%m %w %h %z", path], capture_output=True, text=True)
+    if run.returncode != 0 or run.stderr or run.stdout.split() != list(expected):
+        print(f"identify {path}: {run.stdout!r} {run.stderr!r}, expected {' '.join(expected)}")
+        return 1
+    return 0
+
+
 def main(kind, path, *rest):
     if kind == "rtf":
         return rtf(path, rest[0])
@@ -293,6 +348,10 @@ def main(kind, path, *rest):
             print(f"read back {got!r}, expected {expected!r}")
             return 1
         return 0
+    if kind == "html2":
+        return html2(path, rest[0], rest[1])
+    if kind == "picture":
+        return picture(path, *rest)
     return read_text(kind, path, *rest)
 
 
