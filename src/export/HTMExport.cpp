@@ -1,6 +1,7 @@
 #include "export/HTMExport.h"
 
 #include "export/ExportRegistry.h"
+#include "export/HtmlText.h"
 #include "model/Picture.h"
 #include "platform/Error.h"
 #include "script/KmLocale.h"
@@ -22,21 +23,6 @@ QString htmlSize(int points)
                      : points >= 24 && points <= 35 ? 6
                                                     : 7;
     return QStringLiteral(" Size=") + QString::number(size);
-}
-
-QString escaped(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += QStringLiteral("&amp;"); break;
-        case '<': out += QStringLiteral("&lt;"); break;
-        case '>': out += QStringLiteral("&gt;"); break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 // The picture's file: a JPEG image as it is, anything else as a bitmap file.
@@ -139,7 +125,7 @@ QString TkmHTMExport::TextCell(const TkmTextRec& piece)
         cell += QStringLiteral("<b>");
     if (piece.StyleBits & 4)
         cell += QStringLiteral("<u>");
-    return cell + escaped(piece.PieceText) + QStringLiteral("</td>");
+    return cell + HtmlEscaped(piece.PieceText) + QStringLiteral("</td>");
 }
 
 void TkmHTMExport::EndExportPage()
@@ -156,7 +142,7 @@ void TkmHTMExport::EndExportPage()
         for (const TkmTextRec& piece : pieces) {
             if (piece.IsPicture())
                 row += QStringLiteral("<td><img src=\"%1\" width=\"%2\" height=\"%3\"></td>")
-                           .arg(escaped(piece.PieceText))
+                           .arg(HtmlEscaped(piece.PieceText))
                            .arg(piece.BoxRect.Right)
                            .arg(piece.BoxRect.Bottom);
             else

@@ -3,6 +3,7 @@
 
 #include "app/Report.h"
 #include "export/HTML2Export.h"
+#include "export/HtmlText.h"
 #include "model/EngineState.h"
 
 #include <QFileInfo>

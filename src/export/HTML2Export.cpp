@@ -1,6 +1,7 @@
 #include "export/HTML2Export.h"
 
 #include "export/ExportRegistry.h"
+#include "export/ViewBitmap.h"
 #include "model/EngineState.h"
 #include "model/MemoView.h"
 #include "model/Page.h"
@@ -8,7 +9,6 @@
 #include "model/ShapeView.h"
 #include "platform/Error.h"
 #include "platform/Rounding.h"
-#include "platform/ScopedValue.h"
 #include "platform/Units.h"
 
 #include <QBuffer>
@@ -16,7 +16,6 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QImageWriter>
-#include <QPainter>
 
 #include <cmath>
 
@@ -153,22 +152,9 @@ std::unique_ptr<THFrame> TkmHTML2Export::GraphicItem(TkmView& view)
         item->ImageBytes = graphic->Data();
         item->IsJpeg = true;
     } else {
-        if (view.Width < 0 || view.Height < 0)
-            return nullptr;
-        QImage image(view.Width + 1, view.Height + 1, QImage::Format_RGB32);
+        QImage image = PaintedView(view);
         if (image.isNull())
             return nullptr;
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            const km::ScopedValue<int> left(view.Left, 0);
-            const km::ScopedValue<int> top(view.Top, 0);
-            const km::ScopedValue<double> zoomX(view.ZoomX, 1.0);
-            const km::ScopedValue<double> zoomY(view.ZoomY, 1.0);
-            const km::ScopedValue<int> shiftX(view.ShiftX, 0);
-            const km::ScopedValue<int> shiftY(view.ShiftY, 0);
-            view.Paint(painter);
-        }
         const QSize scaled(Scaled(image.width()), Scaled(image.height()));
         if (scaled.isEmpty())
             return nullptr;

@@ -1,5 +1,7 @@
 #include "export/HTML2Page.h"
 
+#include "export/HtmlText.h"
+
 #include <algorithm>
 
 QString THFrame::SpanStart(int dx, int dy) const

@@ -52,21 +52,6 @@ QString HtmlColor(km::Color color)
     return color == km::kNoColor ? QStringLiteral("none") : QLatin1Char('#') + HtmlHex(color);
 }
 
-QString HtmlEscaped(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += QStringLiteral("&amp;"); break;
-        case '<': out += QStringLiteral("&lt;"); break;
-        case '>': out += QStringLiteral("&gt;"); break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 QString THFrameLook::Border(std::uint16_t side) const
 {
     if (!(Sides & side))

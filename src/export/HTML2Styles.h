@@ -16,8 +16,6 @@
 QString HtmlColor(km::Color color);
 // The six hexadecimal digits alone, in red-green-blue order.
 QString HtmlHex(km::Color color);
-// "&", "<" and ">" as character references; everything else as it is.
-QString HtmlEscaped(const QString& text);
 
 // Frame sides, width (pixels as written), colour, line style and fill.
 struct THFrameLook {

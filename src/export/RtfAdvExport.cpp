@@ -2,15 +2,13 @@
 
 #include "app/Report.h"
 #include "export/ExportRegistry.h"
+#include "export/ViewBitmap.h"
 #include "model/EngineState.h"
 #include "model/MemoView.h"
 #include "model/RichView.h"
-#include "platform/ImageDecoder.h"
 #include "platform/Rounding.h"
-#include "platform/ScopedValue.h"
 
 #include <QIODevice>
-#include <QPainter>
 
 #include <algorithm>
 
@@ -137,22 +135,9 @@ void TkmRtfAdvExport::ExportObject(int x, int y, TkmView& view)
 
 std::optional<TkmRtfPicture> TkmRtfAdvExport::Painted(TkmView& view)
 {
-    const qint64 width = static_cast<qint64>(view.Width) + 1;
-    const qint64 height = static_cast<qint64>(view.Height) + 1;
-    if (width <= 0 || height <= 0 || width * height > km::kMaxImagePixels)
-        return std::nullopt;
-    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+    const QImage image = PaintedView(view);
     if (image.isNull())
         return std::nullopt;
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        const km::ScopedValue<double> zoomX(view.ZoomX, 1.0);
-        const km::ScopedValue<double> zoomY(view.ZoomY, 1.0);
-        const km::ScopedValue<int> shiftX(view.ShiftX, -view.Left);
-        const km::ScopedValue<int> shiftY(view.ShiftY, -view.Top);
-        view.Paint(painter);
-    }
     return TkmRtfPicture::FromImage(image);
 }
 

@@ -1,40 +1,11 @@
 #include "export/SheetObject.h"
 
-#include "model/EngineState.h"
+#include "export/ViewBitmap.h"
 #include "model/MemoView.h"
-#include "platform/ScopedValue.h"
 
 #include <QLocale>
-#include <QPainter>
 
 #include <algorithm>
-
-namespace {
-
-// Larger bitmaps are not made: a damaged size must not exhaust memory.
-constexpr qint64 kMaxPicturePixels = 64LL * 1024 * 1024;
-
-QImage paintedView(TkmView& view)
-{
-    const qint64 width = static_cast<qint64>(view.Width) + 1;
-    const qint64 height = static_cast<qint64>(view.Height) + 1;
-    if (width < 1 || height < 1 || width * height > kMaxPicturePixels)
-        return QImage();
-    QImage bitmap(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
-    if (bitmap.isNull())
-        return bitmap;
-    bitmap.fill(Qt::white);
-    const TkmRunModeScope build(rmBuild);
-    const km::ScopedValue<double> zoomX(view.ZoomX, 1.0);
-    const km::ScopedValue<double> zoomY(view.ZoomY, 1.0);
-    const km::ScopedValue<int> shiftX(view.ShiftX, -view.Left);
-    const km::ScopedValue<int> shiftY(view.ShiftY, -view.Top);
-    QPainter canvas(&bitmap);
-    view.Paint(canvas);
-    return bitmap;
-}
-
-}  // namespace
 
 QString SheetCellText(const QStringList& lines)
 {
@@ -76,7 +47,7 @@ std::optional<TkmSheetObject> SheetObjectOf(TkmView& view, int left, int top)
         return object;
     }
     object.ObjectKind = TkmSheetObject::Kind::Picture;
-    object.Picture = paintedView(view);
+    object.Picture = PaintedView(view);
     if (object.Picture.isNull())
         return std::nullopt;
     return object;
