@@ -52,6 +52,9 @@ public:
     // read back into them; mrOk to export. Without dialogs the options stay
     // as they are.
     virtual int AskExportOptions(TkmExportFilter&) { return mrOk; }
+    // Shows a finished export file in the program the desktop opens such
+    // files with. Without a desktop nothing happens.
+    virtual void OpenDocument(const QString& /*fileName*/) {}
 };
 
 // The process-wide implementation (the command line's until a window

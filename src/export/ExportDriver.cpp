@@ -89,6 +89,7 @@ bool TkmReport::ExportPrepared(TkmExportFilter& filter, const QString& fileName,
     if (result != mrOk || Terminated)
         return false;
     output.Commit();
+    filter.ExportFinished();
     if (filter.OnAfterExport)
         filter.OnAfterExport(filter.FileName);
     return true;

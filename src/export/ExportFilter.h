@@ -57,6 +57,8 @@ public:
     virtual int AskOptions();
     virtual void BeginExportDoc() {}
     virtual void EndExportDoc() {}
+    // After a successful export, once its files are in place.
+    virtual void ExportFinished() {}
     virtual void BeginExportPage() {}
     virtual void EndExportPage() {}
     void ExportObject(int x, int y, TkmView& view) override;

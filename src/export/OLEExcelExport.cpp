@@ -270,6 +270,12 @@ bool TkmOLEExcelExport::FillCells(TkmSheetCells& cells, TkmXlsxBook& book)
     return true;
 }
 
+void TkmOLEExcelExport::ExportFinished()
+{
+    if (OpenExcelAfterExport)
+        Interaction().OpenDocument(FileName);
+}
+
 void TkmOLEExcelExport::EndExportDoc()
 {
     Grid.Finish();

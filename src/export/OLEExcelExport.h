@@ -57,6 +57,8 @@ public:
     void ExportObject(int x, int y, TkmView& view) override;
     void EndExportPage() override;
     void EndExportDoc() override;
+    // With "OpenExcelAfterExport" the finished workbook is shown.
+    void ExportFinished() override;
 
 private:
     bool PageInRange() const { return PageRange.Contains(PageNo); }

@@ -6,6 +6,8 @@
 #include "export/ExportRegistry.h"
 #include "export/PageRange.h"
 #include "export/XlsxBook.h"
+#include "platform/Error.h"
+#include "support/RecordingInteraction.h"
 
 #include <QJsonArray>
 
@@ -247,6 +249,31 @@ TEST_F(OLEExcelExportTest, EmptyReportGivesAnEmptyWorkbook)
     TkmOLEExcelExport filter;
     const QJsonObject sheet = exportSheet(filter);
     EXPECT_EQ(sheet.value("cells"), QJsonValue(QJsonObject()));
+}
+
+// The finished workbook is handed to the desktop only when asked for, and
+// only once it is in place.
+TEST_F(OLEExcelExportTest, OpensTheWorkbookAfterExportWhenAsked)
+{
+    const RecordingScope recording;
+    addPage();
+    addText({"cell", 0, 0, 60, 20});
+    TkmOLEExcelExport quiet;
+    exported(quiet, QStringLiteral("quiet.xlsx"));
+    EXPECT_TRUE(recording->opened.isEmpty());
+
+    TkmOLEExcelExport shown;
+    shown.OpenExcelAfterExport = true;
+    exported(shown, QStringLiteral("shown.xlsx"));
+    ASSERT_EQ(recording->opened.size(), 1);
+    EXPECT_EQ(recording->opened.first(), path(QStringLiteral("shown.xlsx")));
+    EXPECT_TRUE(QFileInfo::exists(recording->opened.first()));
+
+    TkmOLEExcelExport failing;
+    failing.OpenExcelAfterExport = true;
+    failing.ShowDialog = false;
+    EXPECT_THROW(report.ExportPrepared(failing, path(QStringLiteral("no/such/folder/x.xlsx"))), km::Error);
+    EXPECT_EQ(recording->opened.size(), 1);
 }
 
 TEST_F(OLEExcelExportTest, DamagedGeometryAndLongTextsStayWithinTheSheet)

@@ -33,6 +33,7 @@ public:
         ++exportOptionsAsked;
         return exportOptionsAnswer;
     }
+    void OpenDocument(const QString& fileName) override { opened << fileName; }
 
     QStringList errors;
     QStringList messages;
@@ -44,6 +45,7 @@ public:
     std::function<void(TkmReport&)> onPendingEvents;
     int exportOptionsAnswer = mrOk;
     int exportOptionsAsked = 0;
+    QStringList opened;
 };
 
 // Installs a recording interaction for the life of the scope.
