@@ -93,8 +93,7 @@ void TkmEMFPages::PackFinishedPages()
             continue;
         TkmPreparedPage& page = Pages(index);
         if (!page.Packed && page.Stream.size() >= kWorthPacking) {
-            page.Stream = qCompress(page.Stream, 1);
-            page.Stream.squeeze();  // the compressor leaves room for the worst case
+            page.Stream = compressor_.compress(page.Stream);
             page.Packed = true;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/PageMetrics.h"
+#include "platform/PageCompressor.h"
 
 #include <QByteArray>
 #include <QPoint>
@@ -91,4 +92,5 @@ private:
     TkmReport* report_;
     std::vector<int> opened_;
     std::vector<std::unique_ptr<TkmPreparedPage>> pages_;
+    km::PageCompressor compressor_;
 };

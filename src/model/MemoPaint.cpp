@@ -197,15 +197,15 @@ void TkmMemoView::DrawText()
             if (ClipToBox && y + pitch > clip.Bottom)
                 break;
             const auto [line, endsParagraph] = splitMark(ExpandedText.at(i));
-            const int textWidth = fm.horizontalAdvance(line);
+            // Left-aligned lines need no measuring.
             int x = Left + GapX;
             int extra = 0;
             if (designRight || horizontal == taRight)
-                x = Left + boxWidth - GapX - textWidth - 1;
+                x = Left + boxWidth - GapX - fm.horizontalAdvance(line) - 1;
             else if (horizontal == taCenter)
-                x = Left + GapX + (boxWidth - 2 * GapX - textWidth) / 2;
+                x = Left + GapX + (boxWidth - 2 * GapX - fm.horizontalAdvance(line)) / 2;
             else if (horizontal == taJustify && !ToExporter && !endsParagraph)
-                extra = boxWidth - 2 * GapX - textWidth;
+                extra = boxWidth - 2 * GapX - fm.horizontalAdvance(line);
             if (p)
                 drawLine(*p, line, x, y, extra, rtl);
             else if (ToExporter && Engine().TextLineSink)
