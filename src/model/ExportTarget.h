@@ -3,7 +3,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
+class QPainter;
 class TkmView;
 struct TkmRect;
 
@@ -12,7 +14,10 @@ struct TkmRect;
 // of a text object.
 class TkmExportTarget {
 public:
-    virtual ~TkmExportTarget() = default;
+    TkmExportTarget();
+    virtual ~TkmExportTarget();
+    TkmExportTarget(const TkmExportTarget&) = delete;
+    TkmExportTarget& operator=(const TkmExportTarget&) = delete;
 
     // A visible object at (x, y), in report units from the paper's top-left
     // corner.
@@ -23,4 +28,13 @@ public:
     // sides that belong to this line, and the object (none for loose lines).
     virtual void ExportTextLine(const TkmRect& drawRect, int x, int y, const QString& text, std::uint16_t frameTyp,
                                 TkmView* view) = 0;
+
+    // A painter on a one-pixel picture that text objects lay their lines
+    // out on while they are exported; made on first use and kept, so that
+    // no object pays for setting one up.
+    QPainter& ScratchCanvas();
+
+private:
+    struct Scratch;
+    std::unique_ptr<Scratch> scratch_;
 };

@@ -5,7 +5,6 @@
 #include "model/MemoView.h"
 #include "platform/ScopedValue.h"
 
-#include <QImage>
 #include <QPainter>
 
 void TkmView::ExportItem(TkmExportTarget& target) { target.ExportObject(Left, Top, *this); }
@@ -18,7 +17,8 @@ void TkmMemoView::ExportItem(TkmExportTarget& target)
     const km::ScopedValue<decltype(TkmEngineState::TextLineSink)> sink(
         Engine().TextLineSink, [&target](const TkmRect& box, int x, int y, const QString& line, std::uint16_t sides,
                                          TkmView* view) { target.ExportTextLine(box, x, y, line, sides, view); });
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    QPainter canvas(&scratch);
+    QPainter& canvas = target.ScratchCanvas();
+    canvas.save();
     Paint(canvas);
+    canvas.restore();
 }
