@@ -28,6 +28,8 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMaxRows = 100'000;
@@ -149,7 +151,10 @@ void BM_PrepareAndExportCsv(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
     QTemporaryDir folder;
-    const double floor = SqliteCsvSeconds(rows, folder.filePath(QStringLiteral("floor.csv")));
+    // The fastest of three runs: the floor is short and easily disturbed.
+    double floor = SqliteCsvSeconds(rows, folder.filePath(QStringLiteral("floor.csv")));
+    for (int run = 0; run < 2 && floor > 0; ++run)
+        floor = std::min(floor, SqliteCsvSeconds(rows, folder.filePath(QStringLiteral("floor.csv"))));
     if (floor < 0) {
         state.SkipWithError("sqlite3 is not installed");
         return;

@@ -4,6 +4,8 @@
 
 #include <QColor>
 
+#include <optional>
+
 namespace km {
 
 namespace {
@@ -59,6 +61,17 @@ void Font::setStyleWord(std::uint16_t word)
 
 QFont Font::toQFont() const
 {
+    // Text objects in a row mostly share their font: the last one made is
+    // handed out again (a QFont copy only shares its data).
+    struct Made {
+        QString name;
+        int size = 0;
+        std::uint8_t style = 0;
+        QFont font;
+    };
+    static std::optional<Made> last;
+    if (last && last->size == size && last->style == style && last->name == name)
+        return last->font;
     QFont f(name);
     f.setPixelSize(std::max(1, units::fontPixelSize(size)));
     f.setBold(style & fsBold);
@@ -67,6 +80,7 @@ QFont Font::toQFont() const
     f.setStrikeOut(style & fsStrikeOut);
     f.setKerning(false);
     f.setHintingPreference(QFont::PreferNoHinting);
+    last = Made{name, size, style, f};
     return f;
 }
 
