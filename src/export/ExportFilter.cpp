@@ -1,8 +1,10 @@
 #include "export/ExportFilter.h"
 
 #include "app/Interaction.h"
+#include "app/Report.h"
 #include "export/ExportOutput.h"
 #include "export/ExportRegistry.h"
+#include "model/EngineState.h"
 #include "platform/Error.h"
 
 TkmExportFilter::TkmExportFilter()
@@ -61,4 +63,12 @@ void TkmExportFilter::RegisterProperties()
         case TkmOptionType::Set: AddProperty(option.Name, pdInteger); break;
         }
     }
+}
+
+const TkmPreparedPage* TkmExportFilter::PreparedPage(int pageNo)
+{
+    TkmReport* report = Engine().CurrentReport;
+    if (!report || pageNo < 1 || pageNo > report->PreparedPages.Count())
+        return nullptr;
+    return &report->PreparedPages.Pages(pageNo - 1);
 }

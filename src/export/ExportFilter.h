@@ -12,6 +12,7 @@
 class QIODevice;
 class TkmExportOutput;
 class TkmPageRange;
+struct TkmPreparedPage;
 
 // Base of every export format. The report drives a filter through a fixed
 // sequence (TkmReport::ExportPrepared):
@@ -88,6 +89,10 @@ public:
 
 protected:
     TkmExportFilter();
+
+    // The prepared page that export page `pageNo` (from 1) stands for in the
+    // report being exported; none outside its pages.
+    static const TkmPreparedPage* PreparedPage(int pageNo);
 
     TkmFilterOptions Published;
 

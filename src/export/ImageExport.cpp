@@ -1,9 +1,8 @@
 #include "export/ImageExport.h"
 
-#include "app/Report.h"
 #include "export/ExportRegistry.h"
 #include "export/TiffEncoder.h"
-#include "model/EngineState.h"
+#include "formats/PreparedPages.h"
 #include "platform/Error.h"
 
 #include <QBuffer>
@@ -12,17 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-// The paper of page `pageNo` (from 1) of the report being exported, in
-// report units; empty when it is not known.
-QSize paperOf(int pageNo)
-{
-    TkmReport* report = Engine().CurrentReport;
-    if (!report || pageNo < 1 || pageNo > report->PreparedPages.Count())
-        return {};
-    const km::PageMetrics& metrics = report->PreparedPages.Pages(pageNo - 1).Metrics;
-    return {metrics.PageWidth, metrics.PageHeight};
-}
 
 QByteArray written(const QImage& picture, const char* format, int quality = -1)
 {
@@ -62,8 +50,12 @@ void TkmImgFltExport::BeginExportPage()
 {
     ++PageNo;
     PageImage.reset();
-    if (PageRange.Contains(PageNo))
-        PageImage = std::make_unique<TkmPageBitmap>(paperOf(PageNo), CropImages);
+    if (!PageRange.Contains(PageNo))
+        return;
+    // The paper in report units; empty when it is not known.
+    const TkmPreparedPage* page = PreparedPage(PageNo);
+    const QSize paper = page ? QSize(page->Metrics.PageWidth, page->Metrics.PageHeight) : QSize();
+    PageImage = std::make_unique<TkmPageBitmap>(paper, CropImages);
 }
 
 void TkmImgFltExport::ExportObject(int x, int y, TkmView& view)

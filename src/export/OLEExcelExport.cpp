@@ -116,15 +116,14 @@ void TkmOLEExcelExport::BeginExportDoc()
 void TkmOLEExcelExport::BeginExportPage()
 {
     ++PageNo;
-    TkmReport* report = Engine().CurrentReport;
-    if (!PageInRange() || !report || PageNo > report->PreparedPages.Count())
+    const TkmPreparedPage* page = PreparedPage(PageNo);
+    if (!PageInRange() || !page)
         return;
-    const TkmPreparedPage& page = report->PreparedPages.Pages(PageNo - 1);
-    lastLandscape_ = page.Orientation != 0;
-    lastMargins_[0] = page.LeftMargin;
-    lastMargins_[1] = page.RightMargin;
-    lastMargins_[2] = page.TopMargin;
-    lastMargins_[3] = page.BottomMargin;
+    lastLandscape_ = page->Orientation != 0;
+    lastMargins_[0] = page->LeftMargin;
+    lastMargins_[1] = page->RightMargin;
+    lastMargins_[2] = page->TopMargin;
+    lastMargins_[3] = page->BottomMargin;
 }
 
 void TkmOLEExcelExport::ExportObject(int x, int y, TkmView& view)

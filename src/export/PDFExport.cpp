@@ -113,10 +113,8 @@ void TkmPDFExport::BeginExportPage()
 {
     ++pageNo_;
     drawing_ = false;
-    TkmReport* report = Engine().CurrentReport;
-    if (!range_.Contains(pageNo_) || !report || pageNo_ > report->PreparedPages.Count())
-        return;
-    StartPage(report->PreparedPages.Pages(pageNo_ - 1));
+    if (const TkmPreparedPage* page = PreparedPage(pageNo_); page && range_.Contains(pageNo_))
+        StartPage(*page);
 }
 
 void TkmPDFExport::StartPage(const TkmPreparedPage& page)

@@ -44,15 +44,6 @@ QString plainText(const QString& raw)
     return text;
 }
 
-// The prepared page an export page number stands for, if there is one.
-const TkmPreparedPage* preparedPage(int pageNo)
-{
-    TkmReport* report = Engine().CurrentReport;
-    if (!report || pageNo < 1 || pageNo > report->PreparedPages.Count())
-        return nullptr;
-    return &report->PreparedPages.Pages(pageNo - 1);
-}
-
 }  // namespace
 
 TkmRtfAdvExport::TkmRtfAdvExport()
@@ -89,7 +80,7 @@ void TkmRtfAdvExport::BeginExportDoc()
     const int count = report ? report->PreparedPages.Count() : 0;
     for (int n = 1; n <= count; ++n) {
         if (PageRange.IsAll() || PageRange.Contains(n)) {
-            const TkmPreparedPage* page = preparedPage(n);
+            const TkmPreparedPage* page = PreparedPage(n);
             width = km::roundToInt64(page->PaperWidth * kPaperTwips);
             height = km::roundToInt64(page->PaperHeight * kPaperTwips);
             break;
@@ -160,7 +151,7 @@ void TkmRtfAdvExport::WritePage()
 {
     if (PageWritten && PageBreaks)
         Body += "\\page\r\n";
-    if (const TkmPreparedPage* page = preparedPage(PageNo); page && page->Orientation == kLandscape)
+    if (const TkmPreparedPage* page = PreparedPage(PageNo); page && page->Orientation == kLandscape)
         Body += "\\lndscpsxn \r\n";
     if (ExportPictures) {
         for (const TkmRtfPicture& picture : PictureQueue) {
