@@ -4,9 +4,9 @@
 #include "export/HtmlText.h"
 #include "model/Picture.h"
 #include "platform/Error.h"
+#include "platform/ImageDecoder.h"
 #include "script/KmLocale.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 
@@ -26,15 +26,6 @@ QString htmlSize(int points)
 }
 
 // The picture's file: a JPEG image as it is, anything else as a bitmap file.
-QByteArray bitmapFile(const QImage& image)
-{
-    QByteArray bmp;
-    QBuffer buffer(&bmp);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bmp;
-}
-
 QByteArray pictureFile(const TkmHTMExport::QueuedPicture& picture, int number)
 {
     if (picture.IsJpeg || picture.Data.startsWith("BM"))
@@ -42,7 +33,7 @@ QByteArray pictureFile(const TkmHTMExport::QueuedPicture& picture, int number)
     QImage image;
     if (!image.loadFromData(picture.Data))
         throw km::Error(QStringLiteral("Picture %1 of the page cannot be loaded as a bitmap").arg(number + 1));
-    return bitmapFile(image);
+    return km::EncodeImage(image, "BMP");
 }
 
 }  // namespace
@@ -80,7 +71,7 @@ void TkmHTMExport::ExportObject(int x, int y, TkmView& view)
     QByteArray data = graphic->Data();
     // Metafiles and icons go out as the bitmap they draw.
     if ((graphic->Kind() == TkmGraphicKind::Metafile || graphic->Kind() == TkmGraphicKind::Icon) && !graphic->Empty())
-        data = bitmapFile(graphic->ToImage());
+        data = km::EncodeImage(graphic->ToImage(), "BMP");
     PictureQueue.push_back({x, y, view.Width, view.Height, graphic->Kind() == TkmGraphicKind::Jpeg, std::move(data)});
 }
 

@@ -8,28 +8,17 @@
 #include "model/Picture.h"
 #include "model/ShapeView.h"
 #include "platform/Error.h"
+#include "platform/ImageDecoder.h"
 #include "platform/Rounding.h"
 #include "platform/Units.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QImage>
-#include <QImageWriter>
 
 #include <cmath>
 
 namespace {
-
-QByteArray imageFile(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!QImageWriter(&buffer, format).write(image))
-        throw km::Error(QStringLiteral("The picture cannot be written"));
-    return bytes;
-}
 
 }  // namespace
 
@@ -161,7 +150,7 @@ std::unique_ptr<THFrame> TkmHTML2Export::GraphicItem(TkmView& view)
         if (scaled != image.size())
             image = image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         item->IsJpeg = AllJPEG;
-        item->ImageBytes = imageFile(image, AllJPEG ? "jpeg" : "bmp");
+        item->ImageBytes = km::EncodeImage(image, AllJPEG ? "jpeg" : "bmp");
         size = QSize(image.width() - 1, image.height() - 1);
     }
     auto style = std::make_unique<THStyleFrame>();

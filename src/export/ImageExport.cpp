@@ -3,29 +3,9 @@
 #include "export/ExportRegistry.h"
 #include "export/TiffEncoder.h"
 #include "formats/PreparedPages.h"
-#include "platform/Error.h"
-
-#include <QBuffer>
-#include <QImageWriter>
+#include "platform/ImageDecoder.h"
 
 #include <algorithm>
-
-namespace {
-
-QByteArray written(const QImage& picture, const char* format, int quality = -1)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.setQuality(quality);
-    if (!writer.write(picture))
-        throw km::Error(QStringLiteral("The picture cannot be written as %1: %2")
-                            .arg(QString::fromLatin1(format), writer.errorString()));
-    return bytes;
-}
-
-}  // namespace
 
 TkmImgFltExport::TkmImgFltExport()
 {
@@ -88,7 +68,7 @@ QString TkmImgFltExport::PageFileName(int pageNo) const
 
 TkmBMPExport::TkmBMPExport() { AddExportFormat(this, QStringLiteral("BMP file (*.bmp)"), QStringLiteral("*.bmp")); }
 
-QByteArray TkmBMPExport::ImageFile(const QImage& picture) const { return written(picture, "bmp"); }
+QByteArray TkmBMPExport::ImageFile(const QImage& picture) const { return km::EncodeImage(picture, "bmp"); }
 
 TkmJPEGExport::TkmJPEGExport()
 {
@@ -97,7 +77,7 @@ TkmJPEGExport::TkmJPEGExport()
 
 QByteArray TkmJPEGExport::ImageFile(const QImage& picture) const
 {
-    return written(picture, "jpeg", std::clamp(Quality, 1, 100));
+    return km::EncodeImage(picture, "jpeg", std::clamp(Quality, 1, 100));
 }
 
 TkmTIFFExport::TkmTIFFExport()

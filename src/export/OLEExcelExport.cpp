@@ -9,8 +9,8 @@
 #include "model/MemoView.h"
 #include "model/View.h"
 #include "platform/Error.h"
+#include "platform/ImageDecoder.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QIODevice>
 #include <QTime>
@@ -65,11 +65,7 @@ QByteArray pngOf(QImage image)
     // 96 dots per inch: a sheet shows a pixel as three quarters of a point.
     image.setDotsPerMeterX(3780);
     image.setDotsPerMeterY(3780);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return km::EncodeImage(image, "PNG");
 }
 
 }  // namespace

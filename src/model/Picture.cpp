@@ -2,7 +2,6 @@
 
 #include "platform/ImageDecoder.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -24,13 +23,7 @@ const char* imageFormat(TkmGraphicKind kind)
 
 QByteArray bitmapFileOf(const QImage& image)
 {
-    QByteArray out;
-    if (image.isNull())
-        return out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return out;
+    return image.isNull() ? QByteArray() : km::EncodeImage(image, "BMP");
 }
 
 // A graphic field may lead its bitmap with the database layer's small

@@ -1,9 +1,11 @@
 #include "platform/ImageDecoder.h"
 
 #include "platform/ByteCursor.h"
+#include "platform/Error.h"
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QImageWriter>
 
 namespace km {
 
@@ -106,6 +108,19 @@ QImage DecodePackedDib(const QByteArray& packed)
     if (table < 0 || infoSize > packed.size())
         return {};
     return DecodeDib(packed.left(infoSize), packed.mid(infoSize));
+}
+
+QByteArray EncodeImage(const QImage& image, const char* format, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    if (!writer.write(image))
+        throw Error(QStringLiteral("The picture cannot be written as %1: %2")
+                        .arg(QString::fromLatin1(format), writer.errorString()));
+    return bytes;
 }
 
 }  // namespace km

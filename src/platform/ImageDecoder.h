@@ -26,4 +26,9 @@ QSize ImageHeaderSize(const QByteArray& data, const char* format);
 QImage DecodeDib(const QByteArray& info, const QByteArray& bits);
 QImage DecodePackedDib(const QByteArray& packed);
 
+// The image as a file of the given format ("BMP", "JPEG", "PNG", "TIFF"),
+// with the writer's quality where the format has one (-1: its default).
+// Raises km::Error when it cannot be written.
+QByteArray EncodeImage(const QImage& image, const char* format, int quality = -1);
+
 }  // namespace km
