@@ -3,9 +3,9 @@
 // row) and, for comparison, with a plain forward QSqlQuery loop. Reports
 // rows per second and how much the peak resident memory grew while the
 // benchmark ran.
-#include "engine/Connection.h"
-#include "engine/KmDataset.h"
-#include "engine/SqlDataSets.h"
+#include "data/Connection.h"
+#include "data/KmDataset.h"
+#include "data/SqlDataSets.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>

@@ -9,7 +9,7 @@
 // command line dumping the same rows as CSV, the floor for this job.
 #include "TemplateBuilder.h"
 
-#include "app/Interaction.h"
+#include "platform/Interaction.h"
 #include "app/Report.h"
 #include "export/CSVExport.h"
 #include "model/BandView.h"

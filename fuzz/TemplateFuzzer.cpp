@@ -1,7 +1,7 @@
 // libFuzzer target: any byte string fed to the template reader must load or
 // be refused with an error, never crash or hang.
 
-#include "app/Interaction.h"
+#include "platform/Interaction.h"
 #include "app/Report.h"
 
 #include <QBuffer>
@@ -20,9 +20,9 @@ public:
     bool AskYesNo(const QString&, const QString&) override { return false; }
     std::optional<QString> AskPassword() override { return std::nullopt; }
     std::optional<QString> InputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    int RunProgress(TkmReport&, const QString&, const std::function<int()>& work) override { return work(); }
+    int RunProgress(const QString&, const std::function<int()>& work, bool&) override { return work(); }
     void SetProgressText(const QString&) override {}
-    void ProcessPendingEvents(TkmReport&) override {}
+    void ProcessPendingEvents(bool&) override {}
 };
 
 }  // namespace

@@ -1,12 +1,13 @@
 #include "app/Report.h"
 
-#include "app/Interaction.h"
+#include "app/CoreClasses.h"
 #include "engine/Preparation.h"
+#include "engine/ValueResolver.h"
+#include "export/ExportDriver.h"
+#include "export/PageRange.h"
 #include "model/EngineState.h"
-#include "output/PrinterModel.h"
-#include "platform/Locale.h"
-#include "script/KmLocale.h"
-#include "script/ValueResolver.h"
+#include "platform/Interaction.h"
+#include "printer/PrinterModel.h"
 
 namespace {
 
@@ -22,34 +23,9 @@ void RegisterDesignerClass(TkmDesignerClass designerClass) { designerClassSlot()
 
 const TkmDesignerClass& DesignerClass() { return designerClassSlot(); }
 
-TkmReport::TkmReport() : Pages(this), PreparedPages(this), FileName(LoadText(55209)) { ResetInfo(); }
+TkmReport::TkmReport() { RegisterCoreClasses(); }
 
-TkmReport::~TkmReport()
-{
-    TkmEngineState& engine = Engine();
-    if (engine.CurrentReport == this) {
-        km::script::ForgetReportEvaluation(*this);
-        engine.CurrentReport = nullptr;
-    }
-    if (engine.OuterReport == this)
-        engine.OuterReport = nullptr;
-}
-
-void TkmReport::ResetInfo()
-{
-    ReportComment.clear();
-    ReportName.clear();
-    ReportAuthor.clear();
-    VersionMajor.clear();
-    VersionMinor.clear();
-    VersionRelease.clear();
-    VersionBuild.clear();
-    Password.clear();
-    CreateDate = km::datetime::now();
-    LastChange = CreateDate;
-    PasswordProtected = 0;
-    GeneratorVersion = 88;
-}
+TkmReport::~TkmReport() { km::script::ForgetReportEvaluation(*this); }
 
 bool TkmReport::Prepare()
 {
@@ -57,48 +33,14 @@ bool TkmReport::Prepare()
     return preparation.Prepare();
 }
 
-TkmView* TkmReport::FindObject(const QString& name) const
+bool TkmReport::ExportPrepared(TkmExportFilter& filter, const QString& fileName)
 {
-    for (int i = 0; i < Pages.Count(); ++i) {
-        if (TkmView* v = Pages[i]->FindObject(name))
-            return v;
-    }
-    return nullptr;
+    return km::ExportPrepared(*this, filter, fileName, TkmPageRange());
 }
 
-void TkmReport::Clear()
+bool TkmReport::ExportPrepared(TkmExportFilter& filter, const QString& fileName, const TkmPageRange& pages)
 {
-    Pages.Clear();
-    Dictionary.Clear();
-    Dictionary.ClearCache();
-    DoublePassReport = false;
-}
-
-void TkmReport::SelectPrinter(const QString& printerName)
-{
-    if (!UseDefaultPrinter) {
-        km::TkmPrinter& printer = km::printerState().PrinterModel;
-        const int index = static_cast<int>(printer.PrinterNames().indexOf(printerName));
-        if (index >= 0)
-            printer.SetPrinterIndex(index);
-    }
-    PrinterName = printerName;
-}
-
-void TkmReport::ReportProgress(int count)
-{
-    if (OnProgress) {
-        OnProgress(count);
-        return;
-    }
-    if (!ShowProgress)
-        return;
-    QString text = ProgressPrefix + QStringLiteral("  ") + QString::number(count);
-    const TkmReport* outer = Engine().OuterReport ? Engine().OuterReport : this;
-    if ((outer->DoublePass && outer->FinalPass) || outer->CurrentFilter)
-        text += QLatin1Char(' ') + LoadText(55199) + QLatin1Char(' ') + QString::number(Engine().TotalPages);
-    Interaction().SetProgressText(text);
-    Interaction().ProcessPendingEvents(*this);
+    return km::ExportPrepared(*this, filter, fileName, pages);
 }
 
 int TkmReport::Design()
@@ -113,21 +55,10 @@ int TkmReport::Design()
     return designer->ShowModal();
 }
 
-bool TkmReport::CheckPassword(bool fromMemory)
+QList<TkmReportDocument*> TkmCompositeReport::ComposedReports() const
 {
-    if (PasswordProtected == 0 || fromMemory)
-        return true;
-    const std::optional<QString> answer = Interaction().AskPassword();
-    if (answer && *answer == Password)
-        return true;
-    DiscardTemplate();
-    return false;
-}
-
-void TkmReport::DiscardTemplate()
-{
-    ResetInfo();
-    FileName = LoadText(55209);
-    Pages.Clear();
-    Pages.AddPage();
+    QList<TkmReportDocument*> reports;
+    for (TkmReport* report : Reports)
+        reports << report;
+    return reports;
 }

@@ -1,9 +1,9 @@
 #include "dialogs/AdoDatabase.h"
 
-#include "app/Interaction.h"
-#include "app/Report.h"
-#include "engine/Components.h"
-#include "engine/ConnectionString.h"
+#include "platform/Interaction.h"
+#include "formats/ReportDocument.h"
+#include "data/Components.h"
+#include "data/ConnectionString.h"
 #include "model/EngineState.h"
 #include "stream/StreamReader.h"
 #include "stream/StreamWriter.h"
@@ -23,7 +23,7 @@ TkmADODatabase::TkmADODatabase() : connection_(std::make_unique<km::Connection>(
     DataComponent = connection_.get();
     connection_->PasswordPrompt = [] { return Interaction().AskPassword(); };
     connection_->BaseFolder = [] {
-        const TkmReport* report = Engine().CurrentReport;
+        const TkmReportDocument* report = Engine().CurrentReport;
         return report && !report->FileName.isEmpty() ? QFileInfo(report->FileName).absolutePath() : QString();
     };
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Connection.h"
+#include "data/Connection.h"
 #include "model/Control.h"
 
 #include <memory>
@@ -32,6 +32,3 @@ public:
 private:
     std::unique_ptr<km::Connection> connection_;
 };
-
-// Registers the connection, table and query classes as dialog controls.
-void RegisterDataComponents();

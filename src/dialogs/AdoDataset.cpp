@@ -1,7 +1,7 @@
 #include "dialogs/AdoDataset.h"
 
-#include "engine/Components.h"
-#include "engine/Connection.h"
+#include "data/Components.h"
+#include "data/Connection.h"
 #include "stream/StreamReader.h"
 #include "stream/StreamWriter.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/DataSet.h"
-#include "engine/KmDataset.h"
+#include "data/DataSet.h"
+#include "data/KmDataset.h"
 #include "model/Control.h"
 
 #include <memory>

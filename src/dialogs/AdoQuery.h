@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dialogs/AdoDataset.h"
-#include "engine/SqlDataSets.h"
+#include "data/SqlDataSets.h"
 #include "script/Variables.h"
 
 // Parameter types by stored index: BCD, Boolean, Currency, Date, DateTime,

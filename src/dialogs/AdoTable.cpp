@@ -1,6 +1,6 @@
 #include "dialogs/AdoTable.h"
 
-#include "engine/Connection.h"
+#include "data/Connection.h"
 #include "stream/StreamReader.h"
 #include "stream/StreamWriter.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dialogs/AdoDataset.h"
-#include "engine/SqlDataSets.h"
+#include "data/SqlDataSets.h"
 
 // A database table on a dialog page, optionally following a master dataset.
 class TkmADOTable : public TkmADODataset {

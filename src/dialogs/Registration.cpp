@@ -1,3 +1,5 @@
+#include "dialogs/Registration.h"
+
 #include "dialogs/AdoDatabase.h"
 #include "dialogs/AdoQuery.h"
 #include "dialogs/AdoTable.h"

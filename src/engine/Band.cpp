@@ -1,6 +1,6 @@
 #include "engine/Band.h"
 
-#include "engine/KmDataset.h"
+#include "data/KmDataset.h"
 #include "model/BandView.h"
 #include "model/MemoView.h"
 

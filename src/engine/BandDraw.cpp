@@ -3,9 +3,9 @@
 
 #include "engine/PageFormer.h"
 
-#include "app/Report.h"
-#include "app/ReportUtils.h"
-#include "engine/KmDataset.h"
+#include "formats/ReportDocument.h"
+#include "engine/ReportUtils.h"
+#include "data/KmDataset.h"
 #include "engine/RunContext.h"
 #include "model/BandView.h"
 #include "model/EngineState.h"
@@ -71,7 +71,7 @@ bool TkmPageFormer::Draw(TkmBand& band)
 
 bool TkmPageFormer::drawBand(TkmBand& band)
 {
-    TkmReport* report = Run.CurrentReport;
+    TkmReportDocument* report = Run.CurrentReport;
     const bool savedBreaked = band.Breaked;
     makeCurrent(&band);
     Engine().CurrentObject = band.View;
@@ -192,7 +192,7 @@ int TkmPageFormer::columnsHeight(TkmBand& band)
 {
     int result = 0;
     if (band.HoldsCrossCells && band.Type != btPageFooter) {
-        TkmReport* report = Run.CurrentReport;
+        TkmReportDocument* report = Run.CurrentReport;
         ColumnPos = 1;
         if (report->OnBeginColumn)
             report->OnBeginColumn(&band);

@@ -4,9 +4,9 @@
 
 #include "engine/PageFormer.h"
 
-#include "app/Report.h"
-#include "app/ReportUtils.h"
-#include "engine/KmDataset.h"
+#include "formats/ReportDocument.h"
+#include "engine/ReportUtils.h"
+#include "data/KmDataset.h"
 #include "engine/RunContext.h"
 #include "model/BandView.h"
 #include "model/EngineState.h"
@@ -148,7 +148,7 @@ void TkmPageFormer::takeBands()
                 TkmBandDataset data = DatasetOfBand(bandView->DisplayFormatText, nullptr);
                 band.SetDataSet(data.Dataset, std::move(data.Owned));
             }
-            TkmReport* report = Run.CurrentReport;
+            TkmReportDocument* report = Run.CurrentReport;
             if (type == btMasterData && !band.DataSet && report && report->ReportType == rtSimple)
                 band.SetDataSet(report->Dataset, nullptr);
 
@@ -329,7 +329,7 @@ void TkmPageFormer::collectFor(TkmBand& firstDataBand, std::initializer_list<Tkm
 {
     if (!firstDataBand.View)
         return;
-    TkmReport* report = Run.CurrentReport;
+    TkmReportDocument* report = Run.CurrentReport;
     km::script::TkmAggregator& aggregator = km::script::Globals().Aggregator;
     for (TkmBand* data = &firstDataBand; data; data = data->Next) {
         for (TkmBandType type : scanned) {

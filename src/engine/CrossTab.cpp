@@ -4,9 +4,9 @@
 
 #include "engine/PageFormer.h"
 
-#include "app/Report.h"
-#include "app/ReportUtils.h"
-#include "engine/KmDataset.h"
+#include "formats/ReportDocument.h"
+#include "engine/ReportUtils.h"
+#include "data/KmDataset.h"
 #include "engine/RunContext.h"
 #include "model/BandView.h"
 #include "model/EngineState.h"
@@ -20,7 +20,7 @@ void TkmPageFormer::drawCross(TkmBand& band)
 {
     if (band.Type == btPageFooter)
         return;
-    TkmReport* report = Run.CurrentReport;
+    TkmReportDocument* report = Run.CurrentReport;
     TkmEngineState& engine = Engine();
     ColumnPos = 1;
     int x = 0;

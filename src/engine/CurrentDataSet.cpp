@@ -1,7 +1,7 @@
 #include "engine/PageFormer.h"
 
-#include "app/Report.h"
-#include "engine/KmDataset.h"
+#include "formats/ReportDocument.h"
+#include "data/KmDataset.h"
 #include "model/EngineState.h"
 #include "model/Page.h"
 
@@ -41,7 +41,7 @@ km::DataSet* CurrentDataSet()
     const TkmEngineState& engine = Engine();
     const TkmBand* band = engine.CurrentBand;
     if (!band || (engine.CurrentPage && engine.CurrentPage->PageType == ptDialog)) {
-        const TkmReport* report = engine.CurrentReport;
+        const TkmReportDocument* report = engine.CurrentReport;
         return report ? dataSetBehind(report->Dataset) : nullptr;
     }
     const TkmBandType type = dataBandServing(band->Type);

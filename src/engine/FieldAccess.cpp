@@ -1,8 +1,8 @@
 #include "engine/FieldAccess.h"
 
-#include "engine/Components.h"
-#include "engine/DataSet.h"
-#include "engine/KmDataset.h"
+#include "data/Components.h"
+#include "data/DataSet.h"
+#include "data/KmDataset.h"
 #include "model/View.h"
 #include "platform/Error.h"
 #include "platform/TextCodec.h"

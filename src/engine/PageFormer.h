@@ -7,7 +7,7 @@
 #include <vector>
 
 class TkmPage;
-class TkmReport;
+class TkmReportDocument;
 class TkmView;
 struct TkmRunContext;
 
@@ -89,7 +89,6 @@ private:
     TkmBand& newBand(TkmBandType type);
     void takeCrossBands();
     void takeBands();
-    void assignObjects(TkmBand& band);
     void chainBands();
     void linkHeadersAndFooters();
     void linkCrossAssignments();

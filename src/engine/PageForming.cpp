@@ -3,9 +3,9 @@
 
 #include "engine/PageFormer.h"
 
-#include "app/Report.h"
-#include "app/ReportUtils.h"
-#include "engine/KmDataset.h"
+#include "formats/ReportDocument.h"
+#include "engine/ReportUtils.h"
+#include "data/KmDataset.h"
 #include "engine/RunContext.h"
 #include "model/BandView.h"
 #include "model/EngineState.h"
@@ -84,7 +84,7 @@ void TkmPageFormer::EndPage()
 void TkmPageFormer::FormPage()
 {
     TkmEngineState& engine = Engine();
-    TkmReport* report = Run.CurrentReport;
+    TkmReportDocument* report = Run.CurrentReport;
     TkmBand* master = bands_[btMasterData];
     if (!report->PrintIfEmpty) {
         if (master->DataSet)
@@ -143,7 +143,7 @@ void TkmPageFormer::FormPage()
 void TkmPageFormer::formReportPage()
 {
     TkmEngineState& engine = Engine();
-    TkmReport* report = Run.CurrentReport;
+    TkmReportDocument* report = Run.CurrentReport;
     RunPageScript();
     TkmEMFPages& prepared = Run.Prepared();
     if (Run.AppendPage && Run.SavedCurY == Run.SavedBottomY) {

@@ -1,9 +1,9 @@
 #include "engine/Preparation.h"
 
-#include "app/Interaction.h"
-#include "app/Report.h"
-#include "app/ReportUtils.h"
-#include "engine/KmDataset.h"
+#include "platform/Interaction.h"
+#include "formats/ReportDocument.h"
+#include "engine/ReportUtils.h"
+#include "data/KmDataset.h"
 #include "engine/PageFormer.h"
 #include "model/Control.h"
 #include "model/EngineState.h"
@@ -11,23 +11,19 @@
 #include "platform/Error.h"
 #include "platform/ScopedValue.h"
 #include "script/Interpreter.h"
-#include "script/KmLocale.h"
-#include "script/ValueResolver.h"
+#include "platform/KmLocale.h"
+#include "engine/ValueResolver.h"
 
 #include <QBuffer>
 
 namespace {
 
-constexpr int kErrorCaption = 55206;
-constexpr int kPreparingCaption = 55203;
-constexpr int kFirstPassPrefix = 55204;
-constexpr int kPagePrefix = 55205;
 
 // The template of a report, kept in memory while the report is prepared and
 // put back afterwards.
 class SavedTemplate {
 public:
-    explicit SavedTemplate(TkmReport& report) : report_(report)
+    explicit SavedTemplate(TkmReportDocument& report) : report_(report)
     {
         buffer_.open(QIODevice::ReadWrite);
         report_.SaveToStream(buffer_);
@@ -39,7 +35,7 @@ public:
     }
 
 private:
-    TkmReport& report_;
+    TkmReportDocument& report_;
     QBuffer buffer_;
 };
 
@@ -50,7 +46,7 @@ bool isVisualControl(const TkmView* view)
 
 }  // namespace
 
-TkmPreparation::TkmPreparation(TkmReport& report) : report_(report)
+TkmPreparation::TkmPreparation(TkmReportDocument& report) : report_(report)
 {
     run_.OuterReport = &report;
     run_.CurrentReport = &report;
@@ -87,12 +83,12 @@ bool TkmPreparation::Prepare()
     report_.DoublePass = doublePass_;
     km::script::InstallReportEvaluation(report_);
 
-    std::vector<std::pair<TkmReport*, std::unique_ptr<SavedTemplate>>> saved;
-    auto* composite = dynamic_cast<TkmCompositeReport*>(&report_);
-    if (composite) {
-        for (TkmReport* r : composite->Reports)
+    std::vector<std::pair<TkmReportDocument*, std::unique_ptr<SavedTemplate>>> saved;
+    if (report_.IsComposite()) {
+        const QList<TkmReportDocument*> reports = report_.ComposedReports();
+        for (TkmReportDocument* r : reports)
             saved.emplace_back(r, std::make_unique<SavedTemplate>(*r));
-        for (TkmReport* r : composite->Reports) {
+        for (TkmReportDocument* r : reports) {
             if (r->OnBeginDoc)
                 r->OnBeginDoc();
         }
@@ -117,7 +113,7 @@ bool TkmPreparation::Prepare()
     engine.CurrentBand = nullptr;
     km::script::Globals().Aggregator.CurrentBand = nullptr;
     for (auto& [r, stream] : saved) {
-        if (composite && r->OnEndDoc)
+        if (report_.IsComposite() && r->OnEndDoc)
             r->OnEndDoc();
         stream->Restore();
     }
@@ -128,7 +124,7 @@ bool TkmPreparation::Prepare()
     report_.FinalPass = false;
 
     if (failed) {
-        Interaction().ShowError(LoadText(kErrorCaption), errorText);
+        Interaction().ShowError(LoadText(km::txt::ErrorCaption), errorText);
         report_.PreparedPages.Clear();
         engine.ErrorFlag = true;
         engine.ErrorText = errorText;
@@ -142,7 +138,7 @@ bool TkmPreparation::Prepare()
     return result;
 }
 
-bool TkmPreparation::build(TkmReport& report)
+bool TkmPreparation::build(TkmReportDocument& report)
 {
     TkmEngineState& engine = Engine();
     report.Terminated = false;
@@ -152,7 +148,7 @@ bool TkmPreparation::build(TkmReport& report)
     report.FinalPass = true;
     engine.PageNo = 0;
     report.PreparedPages.Clear();
-    QString caption = LoadText(kPreparingCaption);
+    QString caption = LoadText(km::txt::PreparingReport);
     if (!report.Title.isEmpty())
         caption += QStringLiteral(" - ") + report.Title;
     const bool window = report.ShowProgress && !report.OnProgress;
@@ -166,16 +162,16 @@ bool TkmPreparation::build(TkmReport& report)
             runPass(report);
             return !report.Terminated;
         }
-        report.ProgressPrefix = LoadText(kFirstPassPrefix);
+        report.ProgressPrefix = LoadText(km::txt::FirstPassPrefix);
         Interaction().SetProgressText(report.ProgressPrefix + QStringLiteral("  1"));
-        return Interaction().RunProgress(report, caption, work) != mrCancel;
+        return Interaction().RunProgress(caption, work, report.Terminated) != mrCancel;
     }
     if (!window) {
         doublePassReport_ = doublePass_ ? -1 : 0;
         runPass(report);
         return true;
     }
-    report.ProgressPrefix = LoadText(kPagePrefix);
+    report.ProgressPrefix = LoadText(km::txt::ProcessingPage);
     Interaction().SetProgressText(report.ProgressPrefix + QStringLiteral("  1"));
     if (doublePass_) {
         doublePassReport_ = -1;
@@ -183,13 +179,13 @@ bool TkmPreparation::build(TkmReport& report)
         return true;
     }
     engine.TotalPages = 0;
-    return Interaction().RunProgress(report, caption, work) != mrCancel;
+    return Interaction().RunProgress(caption, work, report.Terminated) != mrCancel;
 }
 
-int TkmPreparation::runPass(TkmReport& report)
+int TkmPreparation::runPass(TkmReportDocument& report)
 {
-    if (auto* composite = dynamic_cast<TkmCompositeReport*>(&report))
-        buildComposite(*composite);
+    if (report.IsComposite())
+        buildComposite(report);
     else
         buildPages(report);
     if (run_.FinalPass)
@@ -208,10 +204,10 @@ int TkmPreparation::runPass(TkmReport& report)
     return result;
 }
 
-void TkmPreparation::buildPages(TkmReport& report)
+void TkmPreparation::buildPages(TkmReportDocument& report)
 {
     TkmEngineState& engine = Engine();
-    Interaction().ProcessPendingEvents(report_);
+    Interaction().ProcessPendingEvents(report_.Terminated);
     report.BuiltHere = true;
     engine.RunMode = rmBuild;
     run_.CurrentReport = &report;
@@ -264,7 +260,7 @@ void TkmPreparation::buildPages(TkmReport& report)
     forming_ = nullptr;
 }
 
-void TkmPreparation::formPages(TkmReport& report, std::vector<std::unique_ptr<TkmPageFormer>>& formers,
+void TkmPreparation::formPages(TkmReportDocument& report, std::vector<std::unique_ptr<TkmPageFormer>>& formers,
                                bool multiple)
 {
     TkmEngineState& engine = Engine();
@@ -344,9 +340,10 @@ bool TkmPreparation::samePaper(const TkmPage& a, const TkmPage& b) const
     return a.Orientation == b.Orientation && a.PaperSize == b.PaperSize;
 }
 
-void TkmPreparation::buildComposite(TkmCompositeReport& composite)
+void TkmPreparation::buildComposite(TkmReportDocument& composite)
 {
     TkmEngineState& engine = Engine();
+    const QList<TkmReportDocument*> reports = composite.ComposedReports();
     composite.BuiltHere = true;
     engine.PageNo = 0;
     TkmDataset* dataset = composite.Dataset;
@@ -355,14 +352,14 @@ void TkmPreparation::buildComposite(TkmCompositeReport& composite)
         dataset->First();
     }
     for (;;) {
-        for (int i = 0; i < composite.Reports.size(); ++i) {
-            TkmReport& r = *composite.Reports[i];
+        for (int i = 0; i < reports.size(); ++i) {
+            TkmReportDocument& r = *reports[i];
             std::unique_ptr<SavedTemplate> saved;
             if (dataset)
                 saved = std::make_unique<SavedTemplate>(r);
             run_.NextToPrevPage = false;
-            if (i + 1 < composite.Reports.size()) {
-                const TkmReport& next = *composite.Reports[i + 1];
+            if (i + 1 < reports.size()) {
+                const TkmReportDocument& next = *reports[i + 1];
                 if (next.Pages.Count() > 0 && next.Pages[0]->PrintToPrevPage && r.Pages.Count() > 0) {
                     const TkmPage& nextFirst = *next.Pages[0];
                     run_.NextToPrevPage = samePaper(*r.Pages[r.Pages.Count() - 1], nextFirst);

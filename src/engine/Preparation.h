@@ -7,10 +7,9 @@
 #include <memory>
 #include <vector>
 
-class TkmCompositeReport;
 class TkmPage;
 class TkmPageFormer;
-class TkmReport;
+class TkmReportDocument;
 
 // Turns the template of a report (or of each report of a composite report)
 // into prepared pages: protects the template, shows dialog pages first,
@@ -19,7 +18,7 @@ class TkmReport;
 // While it runs it answers the page measures scripts ask for.
 class TkmPreparation : public km::script::TkmFormingPage {
 public:
-    explicit TkmPreparation(TkmReport& report);
+    explicit TkmPreparation(TkmReportDocument& report);
     ~TkmPreparation() override;
     TkmPreparation(const TkmPreparation&) = delete;
     TkmPreparation& operator=(const TkmPreparation&) = delete;
@@ -32,22 +31,22 @@ public:
     void Request(const QString& upperName, const QString& argument) override;
 
 private:
-    bool build(TkmReport& report);
-    int runPass(TkmReport& report);
-    void buildPages(TkmReport& report);
-    void buildComposite(TkmCompositeReport& composite);
-    void formPages(TkmReport& report, std::vector<std::unique_ptr<TkmPageFormer>>& formers, bool multiple);
+    bool build(TkmReportDocument& report);
+    int runPass(TkmReportDocument& report);
+    void buildPages(TkmReportDocument& report);
+    void buildComposite(TkmReportDocument& composite);
+    void formPages(TkmReportDocument& report, std::vector<std::unique_ptr<TkmPageFormer>>& formers, bool multiple);
     void startDialogPage(TkmPage& page);
     TkmPageFormer* currentFormer() const;
     // Whether a composite's next report may start on the last prepared page.
     bool samePaper(const TkmPage& a, const TkmPage& b) const;
 
-    TkmReport& report_;
+    TkmReportDocument& report_;
     TkmRunContext run_;
     bool doublePass_ = false;
     int doublePassReport_ = 0;
     int dialogResult_ = 0;
     TkmPageFormer* forming_ = nullptr;
-    std::map<TkmReport*, std::vector<std::unique_ptr<TkmPageFormer>>> formers_;
+    std::map<TkmReportDocument*, std::vector<std::unique_ptr<TkmPageFormer>>> formers_;
     km::script::TkmFormingPage* previousFormingPage_ = nullptr;
 };

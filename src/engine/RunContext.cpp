@@ -1,6 +1,6 @@
 #include "engine/RunContext.h"
 
-#include "app/Report.h"
+#include "formats/ReportDocument.h"
 
 TkmEMFPages& TkmRunContext::Prepared() const { return OuterReport->PreparedPages; }
 

@@ -7,15 +7,15 @@
 
 class TkmEMFPages;
 class TkmPageFormer;
-class TkmReport;
+class TkmReportDocument;
 class TkmView;
 
 // The state one preparation shares between its pages: which pass runs,
 // whether the next page continues the last prepared page, and where the
 // prepared pages go.
 struct TkmRunContext {
-    TkmReport* OuterReport = nullptr;
-    TkmReport* CurrentReport = nullptr;
+    TkmReportDocument* OuterReport = nullptr;
+    TkmReportDocument* CurrentReport = nullptr;
 
     // First pass of a two-pass preparation: nothing is written, scripts run.
     bool CountingPass = false;

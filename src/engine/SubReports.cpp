@@ -4,7 +4,7 @@
 
 #include "engine/PageFormer.h"
 
-#include "engine/KmDataset.h"
+#include "data/KmDataset.h"
 #include "engine/RunContext.h"
 #include "formats/PreparedPages.h"
 #include "model/EngineState.h"

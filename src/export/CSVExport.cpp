@@ -2,7 +2,7 @@
 
 #include "export/ExportRegistry.h"
 #include "platform/Error.h"
-#include "script/KmLocale.h"
+#include "platform/KmLocale.h"
 
 TkmCSVExport::TkmCSVExport() : TkmTextExport(Unlisted{})
 {
@@ -17,7 +17,7 @@ TkmCSVExport::TkmCSVExport() : TkmTextExport(Unlisted{})
                            throw km::Error(QStringLiteral("The CSV delimiter cannot be a double quote or a line break"));
                        Delimiter = c;
                    }});
-    AddExportFormat(this, LoadText(55219) + QStringLiteral(" (*.csv)"), QStringLiteral("*.csv"));
+    AddExportFormat(this, LoadText(km::txt::CsvFileFilter) + QStringLiteral(" (*.csv)"), QStringLiteral("*.csv"));
 }
 
 QString TkmCSVExport::QuoteField(const QString& field, QChar delimiter)

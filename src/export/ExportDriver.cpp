@@ -1,13 +1,15 @@
 // The report's export: drives a filter over the prepared pages.
 
-#include "app/Interaction.h"
-#include "app/Report.h"
+#include "export/ExportDriver.h"
+
+#include "formats/ReportDocument.h"
+#include "platform/Interaction.h"
 #include "export/ExportFilter.h"
 #include "export/ExportOutput.h"
 #include "export/PageRange.h"
 #include "model/EngineState.h"
 #include "platform/ScopedValue.h"
-#include "script/KmLocale.h"
+#include "platform/KmLocale.h"
 
 namespace {
 
@@ -25,15 +27,13 @@ private:
 
 }  // namespace
 
-bool TkmReport::ExportPrepared(TkmExportFilter& filter, const QString& fileName)
-{
-    return ExportPrepared(filter, fileName, TkmPageRange());
-}
+namespace km {
 
-bool TkmReport::ExportPrepared(TkmExportFilter& filter, const QString& fileName, const TkmPageRange& pages)
+bool ExportPrepared(TkmReportDocument& report, TkmExportFilter& filter, const QString& fileName,
+                    const TkmPageRange& pages)
 {
     const TkmRunModeScope build(rmBuild);
-    const km::ScopedValue<TkmExportFilter*> current(CurrentFilter, &filter);
+    const km::ScopedValue<TkmExportFilter*> currentFilter(report.CurrentFilter, &filter);
     filter.FileName = fileName;
     bool bContinue = true;
     if (filter.OnBeforeExport)
@@ -44,33 +44,33 @@ bool TkmReport::ExportPrepared(TkmExportFilter& filter, const QString& fileName,
     TkmExportOutput output(filter.FileName, filter.WritesMainFile());
     const AttachedOutput attached(filter, output);
     TkmEngineState& engine = Engine();
-    const km::ScopedValue<TkmReport*> report(engine.CurrentReport, this);
-    const int total = PreparedPages.Count();
+    const km::ScopedValue<TkmReportDocument*> currentReport(engine.CurrentReport, &report);
+    const int total = report.PreparedPages.Count();
     const km::ScopedValue<int> totalPages(engine.TotalPages, total);
-    Terminated = false;
+    report.Terminated = false;
 
-    const QString label = LoadText(55205) + QStringLiteral("  ");
+    const QString label = LoadText(km::txt::ProcessingPage) + QStringLiteral("  ");
     auto progress = [&](int pageNumber, bool withTotal) {
-        if (!ShowProgress)
+        if (!report.ShowProgress)
             return;
         QString text = label + QString::number(pageNumber);
         if (withTotal)
-            text += QLatin1Char(' ') + LoadText(55199) + QLatin1Char(' ') + QString::number(total);
+            text += QLatin1Char(' ') + LoadText(km::txt::Of) + QLatin1Char(' ') + QString::number(total);
         Interaction().SetProgressText(text);
     };
     auto pageLoop = [&]() -> int {
         progress(1, false);
-        Interaction().ProcessPendingEvents(*this);
+        Interaction().ProcessPendingEvents(report.Terminated);
         for (const int pageNumber : pages.Pages(total)) {
-            if (Terminated)
+            if (report.Terminated)
                 return mrCancel;
             filter.BeginExportPage();
-            PreparedPages.ExportPage(pageNumber - 1, filter);
+            report.PreparedPages.ExportPage(pageNumber - 1, filter);
             progress(pageNumber, true);
-            Interaction().ProcessPendingEvents(*this);
+            Interaction().ProcessPendingEvents(report.Terminated);
             filter.EndExportPage();
         }
-        if (Terminated)
+        if (report.Terminated)
             return mrCancel;
         filter.EndExportDoc();
         return mrOk;
@@ -78,15 +78,15 @@ bool TkmReport::ExportPrepared(TkmExportFilter& filter, const QString& fileName,
 
     filter.BeginExportDoc();
     int result = mrOk;
-    if (ShowProgress) {
-        QString caption = LoadText(55203);
-        if (!Title.isEmpty())
-            caption += QStringLiteral(" - ") + Title;
-        result = Interaction().RunProgress(*this, caption, pageLoop);
+    if (report.ShowProgress) {
+        QString caption = LoadText(km::txt::PreparingReport);
+        if (!report.Title.isEmpty())
+            caption += QStringLiteral(" - ") + report.Title;
+        result = Interaction().RunProgress(caption, pageLoop, report.Terminated);
     } else {
         result = pageLoop();
     }
-    if (result != mrOk || Terminated)
+    if (result != mrOk || report.Terminated)
         return false;
     output.Commit();
     filter.ExportFinished();
@@ -94,3 +94,5 @@ bool TkmReport::ExportPrepared(TkmExportFilter& filter, const QString& fileName,
         filter.OnAfterExport(filter.FileName);
     return true;
 }
+
+}  // namespace km

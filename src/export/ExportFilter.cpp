@@ -1,7 +1,7 @@
 #include "export/ExportFilter.h"
 
-#include "app/Interaction.h"
-#include "app/Report.h"
+#include "platform/Interaction.h"
+#include "formats/ReportDocument.h"
 #include "export/ExportOutput.h"
 #include "export/ExportRegistry.h"
 #include "model/EngineState.h"
@@ -67,7 +67,7 @@ void TkmExportFilter::RegisterProperties()
 
 const TkmPreparedPage* TkmExportFilter::PreparedPage(int pageNo)
 {
-    TkmReport* report = Engine().CurrentReport;
+    TkmReportDocument* report = Engine().CurrentReport;
     if (!report || pageNo < 1 || pageNo > report->PreparedPages.Count())
         return nullptr;
     return &report->PreparedPages.Pages(pageNo - 1);

@@ -15,7 +15,7 @@ class TkmPageRange;
 struct TkmPreparedPage;
 
 // Base of every export format. The report drives a filter through a fixed
-// sequence (TkmReport::ExportPrepared):
+// sequence (TkmReportDocument::ExportPrepared):
 //
 //   AskOptions()                      -- 1 (mrOk) to go on
 //   BeginExportDoc()                  -- OutStream is open from here ...

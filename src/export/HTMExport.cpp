@@ -5,7 +5,7 @@
 #include "model/Picture.h"
 #include "platform/Error.h"
 #include "platform/ImageDecoder.h"
-#include "script/KmLocale.h"
+#include "platform/KmLocale.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -41,7 +41,7 @@ QByteArray pictureFile(const TkmHTMExport::QueuedPicture& picture, int number)
 TkmHTMExport::TkmHTMExport() : TkmTextExport(Unlisted{})
 {
     Published.Add(QStringLiteral("ExportPictures"), ExportPictures);
-    AddExportFormat(this, LoadText(55220) + QStringLiteral(" (*.htm)"), QStringLiteral("*.htm"));
+    AddExportFormat(this, LoadText(km::txt::HtmlFileFilter) + QStringLiteral(" (*.htm)"), QStringLiteral("*.htm"));
 }
 
 TkmTextEncoding::Kind TkmHTMExport::EncodingKind() const

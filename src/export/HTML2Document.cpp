@@ -1,7 +1,7 @@
 // The files of a styled HTML export: style sheets, frameset, navigator
 // pages and page files.
 
-#include "app/Report.h"
+#include "formats/ReportDocument.h"
 #include "export/HTML2Export.h"
 #include "export/HtmlText.h"
 #include "model/EngineState.h"
@@ -43,7 +43,7 @@ void TkmHTML2Export::WriteMain(const QString& text)
 QString TkmHTML2Export::Head(bool insideFolder) const
 {
     const QString prefix = insideFolder ? QString() : ImageFolder() + QLatin1Char('/');
-    const TkmReport* report = Engine().CurrentReport;
+    const TkmReportDocument* report = Engine().CurrentReport;
     return QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n<HTML>\r\n<HEAD>\r\n"
                           "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=%1\">\r\n"
                           "<TITLE>%2</TITLE>\r\n<META NAME=\"Generator\" CONTENT=\"Kalmograph 2.4\"/>\r\n"

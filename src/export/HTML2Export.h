@@ -45,7 +45,6 @@ public:
     void EndExportDoc() override;
 
     const std::vector<std::unique_ptr<THPage>>& Pages() const { return pages_; }
-    const THStyleList& Styles() const { return styles_; }
 
 private:
     int Scaled(double value) const;

@@ -1,7 +1,7 @@
 #include "export/OLEExcelExport.h"
 
-#include "app/Interaction.h"
-#include "app/Report.h"
+#include "platform/Interaction.h"
+#include "formats/ReportDocument.h"
 #include "export/ExportRegistry.h"
 #include "export/SheetCells.h"
 #include "export/XlsxBook.h"
@@ -145,7 +145,7 @@ void TkmOLEExcelExport::EndExportPage()
 
 void TkmOLEExcelExport::Progress(const QString& text) const
 {
-    if (const TkmReport* report = Engine().CurrentReport; report && report->ShowProgress)
+    if (const TkmReportDocument* report = Engine().CurrentReport; report && report->ShowProgress)
         Interaction().SetProgressText(text);
 }
 
@@ -240,7 +240,7 @@ void TkmOLEExcelExport::PlacePicture(TkmXlsxBook& book, const TObjPos& position)
 
 bool TkmOLEExcelExport::FillCells(TkmSheetCells& cells, TkmXlsxBook& book)
 {
-    TkmReport* report = Engine().CurrentReport;
+    TkmReportDocument* report = Engine().CurrentReport;
     QElapsedTimer clock;
     clock.start();
     for (size_t i = 0; i < Placements.size(); ++i) {
@@ -257,7 +257,7 @@ bool TkmOLEExcelExport::FillCells(TkmSheetCells& cells, TkmXlsxBook& book)
         else if (ExportPictures)
             PlacePicture(book, Placements[i]);
         if (report) {
-            Interaction().ProcessPendingEvents(*report);
+            Interaction().ProcessPendingEvents(report->Terminated);
             if (report->Terminated)
                 return false;
         }

@@ -1,10 +1,10 @@
 #include "export/PDFExport.h"
 
-#include "app/Report.h"
+#include "formats/ReportDocument.h"
 #include "export/ExportRegistry.h"
 #include "model/EngineState.h"
 #include "model/View.h"
-#include "output/PaperTable.h"
+#include "printer/PaperTable.h"
 #include "platform/Error.h"
 #include "platform/Rounding.h"
 #include "platform/ScopedValue.h"
@@ -104,7 +104,7 @@ void TkmPDFExport::BeginExportDoc()
     writer_->setResolution(kResolution);
     writer_->setCreator(QStringLiteral("kmDesigner"));
     writer_->setPageLayout(layoutOf(QSizeF(210, 297)));
-    if (const TkmReport* report = Engine().CurrentReport)
+    if (const TkmReportDocument* report = Engine().CurrentReport)
         writer_->setTitle(report->Title);
     painter_ = std::make_unique<QPainter>();
 }

@@ -26,10 +26,6 @@ public:
     void Paint(int x, int y, TkmView& view);
 
     // The crop box as widened so far (before clamping).
-    int CropLeft() const { return cropLeft_; }
-    int CropTop() const { return cropTop_; }
-    int CropRight() const { return cropRight_; }
-    int CropBottom() const { return cropBottom_; }
 
     // The finished picture: 32-bit, or one bit per pixel (black and white,
     // nearest colour) when monochrome.

@@ -4,7 +4,7 @@
 #include "model/Picture.h"
 #include "model/MemoView.h"
 #include "platform/Rounding.h"
-#include "script/KmLocale.h"
+#include "platform/KmLocale.h"
 
 #include <QIODevice>
 
@@ -24,7 +24,7 @@ TkmRTFExport::TkmRTFExport() : TkmTextExport(Unlisted{})
     ScaleX = 1.3;
     Published.Add(QStringLiteral("ExportBitmaps"), ExportBitmaps);
     Published.Add(QStringLiteral("ConvertToTable"), ConvertToTable);
-    AddExportFormat(this, LoadText(55218) + QStringLiteral(" (*.rtf)"), QStringLiteral("*.rtf"));
+    AddExportFormat(this, LoadText(km::txt::RtfFileFilter) + QStringLiteral(" (*.rtf)"), QStringLiteral("*.rtf"));
 }
 
 long long TkmRTFExport::Twips(double v) const { return km::roundToInt64(v / (1.3 / ScaleX) * 20); }

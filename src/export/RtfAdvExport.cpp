@@ -1,6 +1,6 @@
 #include "export/RtfAdvExport.h"
 
-#include "app/Report.h"
+#include "formats/ReportDocument.h"
 #include "export/ExportRegistry.h"
 #include "export/ViewBitmap.h"
 #include "model/EngineState.h"
@@ -76,7 +76,7 @@ void TkmRtfAdvExport::BeginExportDoc()
     PageNo = 0;
     // The paper of the first page the document takes.
     long long width = 0, height = 0;
-    const TkmReport* report = Engine().CurrentReport;
+    const TkmReportDocument* report = Engine().CurrentReport;
     const int count = report ? report->PreparedPages.Count() : 0;
     for (int n = 1; n <= count; ++n) {
         if (PageRange.IsAll() || PageRange.Contains(n)) {

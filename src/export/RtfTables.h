@@ -20,8 +20,6 @@ public:
     // The RTF number of the colour, entered when new.
     int ColorNumber(km::Color color);
 
-    const std::vector<QString>& FontNames() const { return fontNames_; }
-    const std::vector<km::Color>& ColorValues() const { return colorValues_; }
     void Clear();
 
     // "{\fonttbl{\f0 name}...}" and "{\colortbl;\red..\green..\blue..;...}",

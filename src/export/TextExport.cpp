@@ -3,7 +3,7 @@
 #include "export/ExportRegistry.h"
 #include "model/MemoView.h"
 #include "platform/Rounding.h"
-#include "script/KmLocale.h"
+#include "platform/KmLocale.h"
 
 #include <QIODevice>
 
@@ -46,7 +46,7 @@ TkmTextExport::TkmTextExport(Unlisted) { PublishOptions(); }
 
 TkmTextExport::TkmTextExport() : TkmTextExport(Unlisted{})
 {
-    AddExportFormat(this, LoadText(55212) + QStringLiteral(" (*.txt)"), QStringLiteral("*.txt"));
+    AddExportFormat(this, LoadText(km::txt::TextFileFilter) + QStringLiteral(" (*.txt)"), QStringLiteral("*.txt"));
 }
 
 void TkmTextExport::PublishOptions()

@@ -1,12 +1,12 @@
 #include "formats/PreparedPages.h"
 
-#include "app/Report.h"
+#include "formats/ReportDocument.h"
 #include "model/EngineState.h"
 #include "model/ExportTarget.h"
 #include "model/MemoView.h"
 #include "model/ObjectRegistry.h"
 #include "model/Page.h"
-#include "output/PrinterModel.h"
+#include "printer/PrinterModel.h"
 #include "platform/Error.h"
 #include "platform/Rounding.h"
 #include "platform/ScopedValue.h"
@@ -309,8 +309,8 @@ void TkmEMFPages::LoadFromStream(QIODevice& device)
     const std::uint8_t compressed = s.ReadByte();
     if (compressed != 0 && compressed != 1 && compressed != 255)
         throw km::StreamError(QStringLiteral("Prepared reports holding page pictures of the oldest form cannot be read"));
-    TkmCompressor& compressor = *km::script::Globals().Compressor;
-    if (compressed != 0 && !compressor.Active)
+    // Pages compressed by an add-in compressor: there is none to undo it.
+    if (compressed != 0)
         throw km::StreamError(
             QStringLiteral("The prepared report was written with a compression this program does not know"));
     const QString printer = s.ReadString();
@@ -342,16 +342,6 @@ void TkmEMFPages::LoadFromStream(QIODevice& device)
         if (end < s.pos() || end > s.size())
             throw km::StreamError(QStringLiteral("Damaged prepared report: page %1 ends outside the file").arg(i + 1));
         page->Stream = s.ReadBytes(end - s.pos());
-        if (compressed != 0) {
-            QByteArray packed = page->Stream;
-            QBuffer source(&packed);
-            source.open(QIODevice::ReadOnly);
-            QByteArray plain;
-            QBuffer target(&plain);
-            target.open(QIODevice::WriteOnly);
-            compressor.Decompress(source, target);
-            page->Stream = plain;
-        }
         const auto orientation = page->Orientation ? km::PaperOrientation::Landscape : km::PaperOrientation::Portrait;
         printerModel.SetPaper(page->PaperSize, page->PaperWidth, page->PaperHeight,
                               page->PaperBin == 65535 ? -1 : page->PaperBin, orientation);

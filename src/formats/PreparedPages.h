@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/PageMetrics.h"
+#include "printer/PageMetrics.h"
 #include "platform/PageCompressor.h"
 
 #include <QByteArray>
@@ -15,7 +15,7 @@ class QIODevice;
 class QPainter;
 class TkmExportTarget;
 class TkmPage;
-class TkmReport;
+class TkmReportDocument;
 class TkmView;
 
 // One page of a prepared report: its paper, and its objects as a stream of
@@ -45,7 +45,7 @@ struct TkmPreparedPage {
 // The pages of a prepared report, and the prepared-report file (.kmp).
 class TkmEMFPages {
 public:
-    explicit TkmEMFPages(TkmReport* report) : report_(report) {}
+    explicit TkmEMFPages(TkmReportDocument* report) : report_(report) {}
     TkmEMFPages(const TkmEMFPages&) = delete;
     TkmEMFPages& operator=(const TkmEMFPages&) = delete;
 
@@ -89,7 +89,7 @@ private:
     // The page's stream, uncompressed for changes.
     QByteArray& openStream(int index);
 
-    TkmReport* report_;
+    TkmReportDocument* report_;
     std::vector<int> opened_;
     std::vector<std::unique_ptr<TkmPreparedPage>> pages_;
     km::PageCompressor compressor_;

@@ -1,6 +1,6 @@
 // Template files (.kmf) and templates with a description (.kmt).
 
-#include "app/Report.h"
+#include "formats/ReportDocument.h"
 #include "platform/Error.h"
 #include "platform/ScopedValue.h"
 #include "stream/StreamReader.h"
@@ -34,7 +34,7 @@ void saveAtomically(const QString& fileName, Write write)
 
 }  // namespace
 
-bool TkmReport::LoadFromFile(const QString& fileName)
+bool TkmReportDocument::LoadFromFile(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
@@ -45,12 +45,12 @@ bool TkmReport::LoadFromFile(const QString& fileName)
     return accepted;
 }
 
-void TkmReport::SaveToFile(const QString& fileName)
+void TkmReportDocument::SaveToFile(const QString& fileName)
 {
     saveAtomically(fileName, [this](QIODevice& device) { SaveToStream(device); });
 }
 
-void TkmReport::SaveToXmlForm(const QString& fileName)
+void TkmReportDocument::SaveToXmlForm(const QString& fileName)
 {
     const QFileInfo info(fileName);
     const QString base = info.suffix().isEmpty() ? fileName : fileName.left(fileName.size() - info.suffix().size() - 1);
@@ -59,7 +59,7 @@ void TkmReport::SaveToXmlForm(const QString& fileName)
     saveAtomically(target, [this](QIODevice& device) { SaveToStream(device); });
 }
 
-bool TkmReport::LoadTemplate(const QString& fileName, QStringList& description, QImage& picture, bool loadPages)
+bool TkmReportDocument::LoadTemplate(const QString& fileName, QStringList& description, QImage& picture, bool loadPages)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -80,11 +80,11 @@ bool TkmReport::LoadTemplate(const QString& fileName, QStringList& description, 
         return true;
     }
     s.seek(pictureEnd);
-    Pages.LoadFromStream(s);
+    LoadPagesFromStream(s);
     return true;
 }
 
-void TkmReport::SaveTemplate(const QString& fileName, const QStringList& description, const QImage& picture)
+void TkmReportDocument::SaveTemplate(const QString& fileName, const QStringList& description, const QImage& picture)
 {
     saveAtomically(fileName, [&](QIODevice& device) {
         km::StreamWriter s(device);
@@ -103,11 +103,11 @@ void TkmReport::SaveTemplate(const QString& fileName, const QStringList& descrip
         s.seek(placeholder);
         s.WriteInteger(static_cast<std::int32_t>(end));
         s.seek(end);
-        Pages.SaveToStream(s);
+        SavePagesToStream(s);
     });
 }
 
-void TkmReport::LoadPrepared(const QString& fileName)
+void TkmReportDocument::LoadPrepared(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -116,7 +116,7 @@ void TkmReport::LoadPrepared(const QString& fileName)
     BuiltHere = false;
 }
 
-void TkmReport::SavePrepared(const QString& fileName)
+void TkmReportDocument::SavePrepared(const QString& fileName)
 {
     saveAtomically(fileName, [this](QIODevice& device) { PreparedPages.SaveToStream(device); });
 }

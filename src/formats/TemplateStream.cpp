@@ -1,16 +1,16 @@
 // The template stream: report settings, pages, the objects on them, the
 // dictionary and the report information.
 
-#include "app/Interaction.h"
-#include "app/Report.h"
+#include "formats/ReportDocument.h"
+#include "platform/Interaction.h"
 #include "formats/XmlForm.h"
 #include "model/EngineState.h"
 #include "model/ObjectRegistry.h"
-#include "output/PrinterModel.h"
+#include "printer/PrinterModel.h"
 #include "platform/Error.h"
 #include "platform/Locale.h"
 #include "platform/TextCodec.h"
-#include "script/KmLocale.h"
+#include "platform/KmLocale.h"
 #include "stream/StreamReader.h"
 #include "stream/StreamWriter.h"
 #include "stream/TextUtils.h"
@@ -44,7 +44,7 @@ QByteArray readInfoBytes(km::StreamReader& s) { return s.ReadBytes(s.ReadWord())
 // the caller, which skips to the record's end.
 class ObjectRecordReader {
 public:
-    ObjectRecordReader(TkmReport& report, km::StreamReader& stream) : report_(report), s_(stream) {}
+    ObjectRecordReader(TkmReportDocument& report, km::StreamReader& stream) : report_(report), s_(stream) {}
 
     void read(std::uint8_t code)
     {
@@ -116,7 +116,7 @@ private:
             s_.seek(endOffset_);
     }
 
-    TkmReport& report_;
+    TkmReportDocument& report_;
     km::StreamReader& s_;
     std::int32_t endOffset_ = 0;
     bool endRead_ = false;
@@ -125,15 +125,15 @@ private:
 
 }  // namespace
 
-void TkmPages::LoadFromStream(km::StreamReader& s)
+void TkmReportDocument::LoadPagesFromStream(km::StreamReader& s)
 {
-    TkmReport& report = *report_;
+    TkmReportDocument& report = *this;
     report.Clear();
     report.UseDefaultPrinter = s.ReadWord() != 0;
     report.DoublePassReport = s.ReadWord() != 0;
     QString printer = s.ReadVersionedString();
     if (printer == QString(QLatin1Char(kVirtualPrinterName)))
-        printer = LoadText(55007);
+        printer = LoadText(km::txt::VirtualPrinter);
     report.SelectPrinter(printer);
 
     ObjectRecordReader objects(report, s);
@@ -154,16 +154,16 @@ void TkmPages::LoadFromStream(km::StreamReader& s)
     Engine().CurrentPage = nullptr;
     if (Engine().ErrorFlag)
         throw km::ClassNotFoundError(Engine().ErrorText);
-    for (int i = 0; i < Count(); ++i) {
-        for (TkmView* v : Pages(i)->ObjectList())
+    for (int i = 0; i < Pages.Count(); ++i) {
+        for (TkmView* v : Pages[i]->ObjectList())
             v->AfterTemplateLoad();
     }
 }
 
-void TkmPages::SaveToStream(km::StreamWriter& s) const
+void TkmReportDocument::SavePagesToStream(km::StreamWriter& s)
 {
-    const TkmReport& report = *report_;
-    Engine().CurrentReport = report_;
+    const TkmReportDocument& report = *this;
+    Engine().CurrentReport = this;
     if (report.WriteXmlForm) {
         WriteXmlDocument(report, s.device());
         return;
@@ -173,14 +173,14 @@ void TkmPages::SaveToStream(km::StreamWriter& s) const
     const km::TkmPrinter& printer = km::printerState().PrinterModel;
     s.WriteString(printer.IsVirtual() ? QString(QLatin1Char(kVirtualPrinterName))
                                       : printer.PrinterNames().value(printer.PrinterIndex()));
-    if (Count() > 256)
+    if (Pages.Count() > 256)
         throw km::StreamError(QStringLiteral("A template holds at most 256 pages"));
-    for (int i = 0; i < Count(); ++i) {
+    for (int i = 0; i < Pages.Count(); ++i) {
         s.WriteByte(kPage);
-        Pages(i)->SaveToStream(s);
+        Pages[i]->SaveToStream(s);
     }
-    for (int i = 0; i < Count(); ++i) {
-        for (const TkmView* v : Pages(i)->ObjectList()) {
+    for (int i = 0; i < Pages.Count(); ++i) {
+        for (const TkmView* v : Pages[i]->ObjectList()) {
             s.WriteByte(v->ObjKind);
             if (v->ObjKind == okAddIn)
                 s.WriteString(v->ClassName());
@@ -198,7 +198,7 @@ void TkmPages::SaveToStream(km::StreamWriter& s) const
     report.Dictionary.SaveToStream(s);
 }
 
-bool TkmReport::LoadFromStream(QIODevice& device)
+bool TkmReportDocument::LoadFromStream(QIODevice& device)
 {
     km::printerState();
     Engine().RunMode = rmDesign;
@@ -216,14 +216,14 @@ bool TkmReport::LoadFromStream(QIODevice& device)
     s.setVersion(version);
     Engine().ErrorFlag = false;
     Engine().ErrorText.clear();
-    const QString caption = LoadText(55206);
+    const QString caption = LoadText(km::txt::ErrorCaption);
     if (version > km::kCurrentStreamVersion) {
-        Interaction().ShowError(caption, LoadText(55345));
+        Interaction().ShowError(caption, LoadText(km::txt::UnsupportedTemplate));
         return false;
     }
     try {
         try {
-            Pages.LoadFromStream(s);
+            LoadPagesFromStream(s);
         } catch (const km::ClassNotFoundError&) {
             Interaction().ShowError(caption, QStringLiteral("Report contains the following non-plugged components:\r") +
                                                  Engine().ErrorText +
@@ -236,7 +236,7 @@ bool TkmReport::LoadFromStream(QIODevice& device)
             ResetInfo();
     } catch (const std::exception&) {
         Engine().ErrorFlag = false;
-        Interaction().ShowError(caption, LoadText(55345));
+        Interaction().ShowError(caption, LoadText(km::txt::UnsupportedTemplate));
         Pages.Clear();
         Pages.AddPage();
         return false;
@@ -244,24 +244,24 @@ bool TkmReport::LoadFromStream(QIODevice& device)
     return CheckPassword(qobject_cast<QBuffer*>(&device) != nullptr);
 }
 
-void TkmReport::SaveToStream(QIODevice& device)
+void TkmReportDocument::SaveToStream(QIODevice& device)
 {
     Engine().CurrentReport = this;
     km::StreamWriter s(device);
     if (WriteXmlForm) {
         // The XML form has neither the version byte nor the report information.
-        Pages.SaveToStream(s);
+        SavePagesToStream(s);
         return;
     }
     s.WriteByte(km::kCurrentStreamVersion);
-    Pages.SaveToStream(s);
+    SavePagesToStream(s);
     s.WriteByte(kEndOfObjects);
     GeneratorVersion = 88;
     LastChange = km::datetime::now();
     WriteInfo(s);
 }
 
-void TkmReport::ReadInfo(km::StreamReader& s)
+void TkmReportDocument::ReadInfo(km::StreamReader& s)
 {
     const km::TextCodec& codec = km::TextCodec::current();
     for (QString* text : {&ReportComment, &ReportName, &ReportAuthor, &VersionMajor, &VersionMinor, &VersionRelease,
@@ -274,7 +274,7 @@ void TkmReport::ReadInfo(km::StreamReader& s)
     LastChange = s.ReadDouble();
 }
 
-void TkmReport::WriteInfo(km::StreamWriter& s) const
+void TkmReportDocument::WriteInfo(km::StreamWriter& s) const
 {
     const km::TextCodec& codec = km::TextCodec::current();
     for (const QString* text : {&ReportComment, &ReportName, &ReportAuthor, &VersionMajor, &VersionMinor,

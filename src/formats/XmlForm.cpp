@@ -3,7 +3,7 @@
 
 #include "formats/XmlForm.h"
 
-#include "app/Report.h"
+#include "formats/ReportDocument.h"
 #include "model/Page.h"
 #include "platform/Locale.h"
 #include "platform/Rounding.h"
@@ -85,7 +85,7 @@ private:
 
 class DocumentWriter {
 public:
-    DocumentWriter(const TkmReport& report, QIODevice& stream) : report_(report), stream_(stream) {}
+    DocumentWriter(const TkmReportDocument& report, QIODevice& stream) : report_(report), stream_(stream) {}
 
     void write()
     {
@@ -200,7 +200,7 @@ private:
         line(QStringLiteral("</") + element + QLatin1Char('>'));
     }
 
-    const TkmReport& report_;
+    const TkmReportDocument& report_;
     QIODevice& stream_;
 };
 
@@ -231,7 +231,7 @@ void AddScriptProcedure(QStringList& lines, const QString& name, const QStringLi
     lines << QString();
 }
 
-QStringList ScriptLines(const TkmReport& report)
+QStringList ScriptLines(const TkmReportDocument& report)
 {
     QStringList lines;
     for (int i = 0; i < report.Pages.Count(); ++i) {
@@ -288,7 +288,7 @@ int Millimetres(int units)
 
 }  // namespace km::xmlform
 
-void WriteXmlDocument(const TkmReport& report, QIODevice& stream)
+void WriteXmlDocument(const TkmReportDocument& report, QIODevice& stream)
 {
     km::xmlform::DocumentWriter(report, stream).write();
 }

@@ -1,13 +1,12 @@
 #include "model/BandTypes.h"
 
 #include "model/View.h"
-#include "script/KmLocale.h"
+#include "platform/KmLocale.h"
 
 #include <array>
 
 namespace {
 
-constexpr int kFirstBandTypeText = 55077;
 
 constexpr std::array<const char*, kBandTypeCount> kCodeNames = {
     "ReportTitle",     "ReportSummary",   "PageHeader",    "PageFooter",      "MasterHeader", "MasterData",
@@ -47,7 +46,7 @@ QString BandTypeCodeName(int code)
     return validCode(code) ? QString::fromLatin1(kCodeNames[static_cast<size_t>(code)]) : QString();
 }
 
-QString BandTypeName(int code) { return validCode(code) ? LoadText(kFirstBandTypeText + code) : QString(); }
+QString BandTypeName(int code) { return validCode(code) ? LoadText(km::txt::FirstBandType + code) : QString(); }
 
 QString BandXmlElementName(int code)
 {

@@ -1,6 +1,5 @@
 #include "model/BuiltInViews.h"
 
-#include "dialogs/AdoDatabase.h"
 #include "model/BandView.h"
 #include "model/LineView.h"
 #include "model/MemoView.h"
@@ -19,5 +18,4 @@ void RegisterBuiltInViews()
     RegisterViewKind(okSubReport, [] { return std::make_unique<TkmSubReportView>(); });
     RegisterViewKind(okLine, [] { return std::make_unique<TkmLineView>(); });
     RegisterShapeView();
-    RegisterDataComponents();
 }

@@ -1,6 +1,6 @@
 #include "model/DisplayFormat.h"
 
-#include "script/KmLocale.h"
+#include "platform/KmLocale.h"
 
 #include "model/NumberFormat.h"
 #include "platform/Error.h"
@@ -55,9 +55,6 @@ DisplayFormat DisplayFormat::withDecimalSeparator(QChar separator) const noexcep
 
 namespace {
 
-constexpr int kBooleanTexts = 55170;  // 55170-55173
-constexpr int kDateTexts = 55175;     // 55175-55177
-constexpr int kTimeTexts = 55179;     // 55179-55182
 
 template <std::size_t N>
 void loadInto(std::array<QString, N>& target, int firstIdentifier, const std::function<QString(int)>& source)
@@ -74,18 +71,18 @@ void loadInto(std::array<QString, N>& target, int firstIdentifier, const std::fu
 BuiltInPatterns BuiltInPatterns::standard()
 {
     BuiltInPatterns p;
-    loadInto(p.boolean, kBooleanTexts, LoadText);
-    loadInto(p.date, kDateTexts, LoadText);
-    loadInto(p.time, kTimeTexts, LoadText);
+    loadInto(p.boolean, km::txt::BooleanTexts, LoadText);
+    loadInto(p.date, km::txt::DateFormats, LoadText);
+    loadInto(p.time, km::txt::TimeFormats, LoadText);
     return p;
 }
 
 BuiltInPatterns BuiltInPatterns::load(const std::function<QString(int identifier)>& textSource)
 {
     BuiltInPatterns p = standard();
-    loadInto(p.boolean, kBooleanTexts, textSource);
-    loadInto(p.date, kDateTexts, textSource);
-    loadInto(p.time, kTimeTexts, textSource);
+    loadInto(p.boolean, km::txt::BooleanTexts, textSource);
+    loadInto(p.date, km::txt::DateFormats, textSource);
+    loadInto(p.time, km::txt::TimeFormats, textSource);
     return p;
 }
 

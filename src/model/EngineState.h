@@ -11,7 +11,7 @@
 
 
 
-class TkmReport;
+class TkmReportDocument;
 class TkmPage;
 class TkmView;
 class TkmBand;
@@ -25,8 +25,8 @@ enum TkmRunMode { rmDesign = 0, rmBuild = 1 };
 struct TkmEngineState {
     TkmRunMode RunMode = rmDesign;
     bool SuppressDrawing = false;
-    TkmReport* CurrentReport = nullptr;
-    TkmReport* OuterReport = nullptr;
+    TkmReportDocument* CurrentReport = nullptr;
+    TkmReportDocument* OuterReport = nullptr;
     TkmPage* CurrentPage = nullptr;
     TkmBand* CurrentBand = nullptr;
     TkmView* CurrentObject = nullptr;

@@ -51,6 +51,41 @@ const QList<TkmAddInObjectInfo>& AddInObjects() { return addIns(); }
 
 void RegisterViewKind(std::uint8_t kind, TkmViewFactory factory) { viewKinds().insert(kind, std::move(factory)); }
 
+namespace {
+
+struct EnumNames {
+    QStringList lists;
+    std::function<void(const QString&)> listener;
+};
+
+EnumNames& enumNames()
+{
+    static EnumNames names;
+    return names;
+}
+
+}  // namespace
+
+void RegisterEnumNames(const QString& joinedNames)
+{
+    EnumNames& names = enumNames();
+    if (names.lists.contains(joinedNames))
+        return;
+    names.lists << joinedNames;
+    if (names.listener)
+        names.listener(joinedNames);
+}
+
+void SetEnumNamesListener(std::function<void(const QString& joinedNames)> listener)
+{
+    EnumNames& names = enumNames();
+    names.listener = std::move(listener);
+    if (names.listener) {
+        for (const QString& list : names.lists)
+            names.listener(list);
+    }
+}
+
 std::int32_t NextObjectId()
 {
     static std::int32_t counter = 0;

@@ -34,5 +34,12 @@ void RegisterViewKind(std::uint8_t kind, TkmViewFactory factory);
 // ClassNotFoundError.
 std::unique_ptr<TkmView> CreateObject(std::uint8_t kind, const QString& className);
 
+// Enumeration names (";"-separated, valued 0, 1, ...) that scripts know as
+// constants; a view class registers its lists when it is first made. The
+// listener (the script layer) hears of every list, the ones registered
+// before it came first.
+void RegisterEnumNames(const QString& joinedNames);
+void SetEnumNamesListener(std::function<void(const QString& joinedNames)> listener);
+
 // Serial numbers handed to created views, one more per view.
 std::int32_t NextObjectId();

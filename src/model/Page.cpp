@@ -1,8 +1,7 @@
 #include "model/Page.h"
 
-#include "app/Report.h"
 #include "model/EngineState.h"
-#include "output/PrinterModel.h"
+#include "printer/PrinterModel.h"
 #include "platform/Error.h"
 #include "platform/Rounding.h"
 
@@ -132,12 +131,11 @@ int TkmPage::BottomLimit() const
 
 void TkmPage::SetDefaultName()
 {
-    const TkmReport* report = Engine().CurrentReport;
     for (int n = 1; n <= 10000; ++n) {
         const QString candidate = QStringLiteral("Page") + QString::number(n);
         bool taken = false;
-        for (int i = 0; report && i < report->Pages.Count() && !taken; ++i)
-            taken = report->Pages[i]->Name.compare(candidate, Qt::CaseInsensitive) == 0;
+        for (int i = 0; OwnerPages && i < OwnerPages->Count() && !taken; ++i)
+            taken = OwnerPages->Pages(i)->Name.compare(candidate, Qt::CaseInsensitive) == 0;
         if (!taken) {
             Name = candidate;
             return;
@@ -240,14 +238,24 @@ void TkmPages::Clear() { pages_.clear(); }
 
 int TkmPages::AddPage()
 {
-    pages_.push_back(std::make_unique<TkmPage>());
+    Add(std::make_unique<TkmPage>());
     return Count() - 1;
 }
 
 TkmPage* TkmPages::Add(std::unique_ptr<TkmPage> page)
 {
+    page->OwnerPages = this;
     pages_.push_back(std::move(page));
     return pages_.back().get();
+}
+
+TkmView* TkmPages::FindObject(const QString& name) const
+{
+    for (const auto& page : pages_) {
+        if (TkmView* view = page->FindObject(name))
+            return view;
+    }
+    return nullptr;
 }
 
 void TkmPages::Delete(int index) { pages_.erase(pages_.begin() + index); }

@@ -2,14 +2,14 @@
 
 #include "model/KmObject.h"
 #include "model/View.h"
-#include "output/PageMetrics.h"
+#include "printer/PageMetrics.h"
 
 #include <QStringList>
 
 #include <memory>
 #include <vector>
 
-class TkmReport;
+class TkmPages;
 namespace km {
 class StreamReader;
 class StreamWriter;
@@ -54,6 +54,7 @@ public:
     int RightLimit() const;
     int BottomLimit() const;
 
+    // "Page" + the first number that no page of its list carries.
     void SetDefaultName();
 
     // The page record of the template stream.
@@ -82,6 +83,8 @@ public:
     std::uint8_t Position = 4;
     QStringList Script;
     bool Visible = true;
+    // The list the page belongs to (a template's pages), or none.
+    TkmPages* OwnerPages = nullptr;
 
 private:
     void rebuildObjectList();
@@ -93,14 +96,13 @@ private:
 // The ordered pages of a report; owns them.
 class TkmPages {
 public:
-    explicit TkmPages(TkmReport* report) : report_(report) {}
+    TkmPages() = default;
     TkmPages(const TkmPages&) = delete;
     TkmPages& operator=(const TkmPages&) = delete;
 
     int Count() const { return static_cast<int>(pages_.size()); }
     TkmPage* Pages(int index) const { return pages_.at(static_cast<size_t>(index)).get(); }
     TkmPage* operator[](int index) const { return Pages(index); }
-    TkmReport* Report() const { return report_; }
 
     void Clear();
     int AddPage();
@@ -108,12 +110,10 @@ public:
     TkmPage* Add(std::unique_ptr<TkmPage> page);
     void Delete(int index);
     void Move(int from, int to);
-
-    // Report settings, pages, objects and dictionary of the template stream.
-    void LoadFromStream(km::StreamReader& stream);
-    void SaveToStream(km::StreamWriter& stream) const;
+    // First object of that name (letter case ignored) on any page, pages in
+    // order.
+    TkmView* FindObject(const QString& name) const;
 
 private:
-    TkmReport* report_;
     std::vector<std::unique_ptr<TkmPage>> pages_;
 };

@@ -2,16 +2,15 @@
 
 #include "model/PictureView.h"
 
-#include "app/Report.h"
-#include "engine/Components.h"
-#include "engine/DataSet.h"
-#include "engine/KmDataset.h"
+#include "data/Components.h"
+#include "data/DataSet.h"
+#include "data/FieldReference.h"
+#include "data/KmDataset.h"
 #include "model/EngineState.h"
+#include "model/ObjectRegistry.h"
 #include "model/Page.h"
 #include "platform/Error.h"
 #include "platform/TextCodec.h"
-#include "script/DataDictionary.h"
-#include "script/Globals.h"
 #include "stream/StreamReader.h"
 #include "stream/StreamWriter.h"
 #include "stream/TextUtils.h"
@@ -32,7 +31,7 @@ QList<km::Variant> countingValues(int count)
 }
 
 // The picture view of the object id: on the view's own page, the page being
-// built, then the pages of the current report.
+// built, then the other pages of the report either belongs to.
 TkmPictureView* findPicture(std::int32_t id, const TkmPage* ownPage)
 {
     const auto onPage = [id](const TkmPage* page) -> TkmPictureView* {
@@ -45,9 +44,10 @@ TkmPictureView* findPicture(std::int32_t id, const TkmPage* ownPage)
         return found;
     if (TkmPictureView* found = onPage(Engine().CurrentPage))
         return found;
-    if (const TkmReport* report = Engine().CurrentReport) {
-        for (int i = 0; i < report->Pages.Count(); ++i) {
-            if (TkmPictureView* found = onPage(report->Pages[i]))
+    for (const TkmPage* page : {ownPage, static_cast<const TkmPage*>(Engine().CurrentPage)}) {
+        const TkmPages* pages = page ? page->OwnerPages : nullptr;
+        for (int i = 0; pages && i < pages->Count(); ++i) {
+            if (TkmPictureView* found = onPage(pages->Pages(i)))
                 return found;
         }
     }
@@ -66,7 +66,7 @@ TkmPictureView::TkmPictureView()
     NamePrefix = QStringLiteral("Picture");
     ObjKind = okPicture;
     Flags = flStretched | flPictureKeepAspect;
-    km::script::RegisterEnumConstants(QString::fromLatin1(kBlobTypeNames));
+    RegisterEnumNames(QString::fromLatin1(kBlobTypeNames));
 }
 
 void TkmPictureView::RegisterProperties()
@@ -179,7 +179,7 @@ void TkmPictureView::WriteXmlAttributes(QIODevice& stream) const
         QString reference = Memo.first().trimmed();
         if (reference.size() > 2 && reference.startsWith(QLatin1Char('[')) && reference.endsWith(QLatin1Char(']')))
             reference = reference.mid(1, reference.size() - 2);
-        if (const auto parts = TkmDataDictionary::SplitFieldReference(reference)) {
+        if (const auto parts = km::SplitFieldReference(reference)) {
             const QObject* component = FindComponentByPath(nullptr, parts->first);
             if (component && isDataset(component)) {
                 const QString owner = component->parent() ? component->parent()->objectName() : QString();

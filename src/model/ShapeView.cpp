@@ -3,7 +3,6 @@
 #include "model/ObjectRegistry.h"
 #include "platform/Rounding.h"
 #include "platform/TextCodec.h"
-#include "script/Globals.h"
 #include "stream/StreamReader.h"
 #include "stream/StreamWriter.h"
 
@@ -36,7 +35,7 @@ TkmShapeView::TkmShapeView()
 {
     NamePrefix = QStringLiteral("Shape");
     ObjKind = okAddIn;
-    km::script::RegisterEnumConstants(QString::fromLatin1(kShapeNames));
+    RegisterEnumNames(QString::fromLatin1(kShapeNames));
 }
 
 void TkmShapeView::RegisterProperties()

@@ -2,7 +2,6 @@
 
 #include "model/EngineState.h"
 #include "model/Page.h"
-#include "app/Report.h"
 #include "platform/Error.h"
 #include "platform/Locale.h"
 #include "platform/ScopedValue.h"
@@ -203,10 +202,16 @@ void TkmView::AttachCanvas(QPainter* canvas)
 void TkmView::MakeUniqueName()
 {
     Name.clear();
-    TkmReport* report = Engine().CurrentReport;
+    // The report's pages when the view is on one of them, else its own page.
+    const TkmPages* pages = OwnerPage ? OwnerPage->OwnerPages : nullptr;
+    const auto taken = [this, pages](const QString& candidate) {
+        if (pages)
+            return pages->FindObject(candidate) != nullptr;
+        return OwnerPage && OwnerPage->FindObject(candidate) != nullptr;
+    };
     for (int n = 1; n <= 10000; ++n) {
         const QString candidate = NamePrefix + QString::number(n);
-        if (!report || !report->FindObject(candidate)) {
+        if (!taken(candidate)) {
             AssignProperty(QStringLiteral("Name"), candidate);
             return;
         }

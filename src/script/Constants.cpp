@@ -57,9 +57,8 @@ void FillScriptConstants(TkmVariables& constants)
     constants.SetVariable(QStringLiteral("Null"), Variant::null());
 }
 
-void RegisterEnumConstants(const QString& joinedNames)
+void AddEnumConstants(TkmVariables& constants, const QString& joinedNames)
 {
-    TkmVariables& constants = Globals().ScriptConstants;
     const QStringList names = joinedNames.split(QLatin1Char(';'));
     for (int i = 0; i < names.size(); ++i) {
         if (constants.IndexOf(names[i]) < 0)

@@ -68,9 +68,6 @@ public:
     void LoadFromFile(const QString& fileName);
     void SaveToFile(const QString& fileName) const;
 
-    // Splits at the last dot outside double quotes; the field part loses its
-    // enclosing quotes.
-    static std::optional<std::pair<QString, QString>> SplitFieldReference(const QString& text);
     QString RealName(const QString& alias) const;
     QString RealSourceName(const QString& alias) const;
     QString RealFieldName(const QString& alias) const;

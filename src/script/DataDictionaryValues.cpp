@@ -2,6 +2,7 @@
 
 #include "script/DataDictionary.h"
 
+#include "data/FieldReference.h"
 #include "platform/Error.h"
 #include "script/Globals.h"
 
@@ -37,7 +38,7 @@ bool TkmDataDictionary::cacheField(const QString& name, const QString& reference
 
 QString TkmDataDictionary::fieldReference(const QString& name) const
 {
-    const auto parts = SplitFieldReference(name);
+    const auto parts = km::SplitFieldReference(name);
     if (!parts)
         return name;
     const QString dataset = RealName(parts->first);
@@ -47,7 +48,7 @@ QString TkmDataDictionary::fieldReference(const QString& name) const
         const QString entry = FieldAliasList.GetNameAt(i);
         if (FieldAliasList.GetValueAt(i).toString().compare(field, Qt::CaseInsensitive) == 0 &&
             entry.startsWith(dataset, Qt::CaseInsensitive)) {
-            if (const auto entryParts = SplitFieldReference(entry)) {
+            if (const auto entryParts = km::SplitFieldReference(entry)) {
                 field = entryParts->second;
                 break;
             }

@@ -1,6 +1,6 @@
 #include "script/FunctionLibrary.h"
 
-#include "script/KmLocale.h"
+#include "platform/KmLocale.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -9,7 +9,6 @@ namespace km::script {
 
 namespace {
 
-constexpr int kAllFunctionsText = 55348;
 
 void sortCaseless(QStringList& list)
 {
@@ -53,7 +52,7 @@ QStringList TkmInstalledFunctions::Categories() const
 
 QStringList TkmInstalledFunctions::NamesIn(const QString& category) const
 {
-    const bool all = category == LoadText(kAllFunctionsText);
+    const bool all = category == LoadText(km::txt::AllFunctions);
     QStringList list;
     for (const TkmFunctionDesc& d : items_) {
         if (all || d.Category.compare(category, Qt::CaseInsensitive) == 0)

@@ -1,17 +1,14 @@
 #include "script/Globals.h"
 
 #include "script/Interpreter.h"
-#include "script/KmLocale.h"
-#include "script/ReportInterpreter.h"
+#include "model/ObjectRegistry.h"
+#include "platform/KmLocale.h"
 #include "script/StdFunctionLibrary.h"
 
 namespace km::script {
 
 namespace {
 
-constexpr int kDefaultCharsetText = 55337;
-constexpr int kDatabaseCategory = 55620;
-constexpr int kFieldIsNullText = 55621;
 
 QImage checkerboard()
 {
@@ -25,23 +22,30 @@ QImage checkerboard()
 
 }  // namespace
 
-TkmGlobals::TkmGlobals() : PatternBitmap(checkerboard()), interpreter_(std::make_unique<TInterpretator>())
+TkmGlobals::TkmGlobals() : PatternBitmap(checkerboard()), interpreter_(std::make_unique<TkmInterpretator>())
 {
     bool ok = false;
-    const int charset = LoadText(kDefaultCharsetText).toInt(&ok);
+    const int charset = LoadText(km::txt::DefaultCharset).toInt(&ok);
     DefaultCharset = ok ? charset : 1;
     RegisterLibrary(std::make_unique<TkmStdFunctionLibrary>(SharedParser, Aggregator, InstalledFunctions));
     auto database = std::make_unique<TDatabaseFunctionLibrary>(SharedParser);
-    InstalledFunctions.Add(database.get(), QStringLiteral("FIELDISNULL"), LoadText(kDatabaseCategory),
-                           LoadText(kFieldIsNullText));
+    InstalledFunctions.Add(database.get(), QStringLiteral("FIELDISNULL"), LoadText(km::txt::DatabaseCategory),
+                           LoadText(km::txt::FieldIsNullHelp));
     RegisterLibrary(std::move(database));
     ScriptVariables.SetSorted(true);
     ScriptConstants.SetSorted(true);
     FillScriptConstants(ScriptConstants);
+    SetEnumNamesListener([this](const QString& names) { AddEnumConstants(ScriptConstants, names); });
+}
+
+void TkmGlobals::SetSharedInterpreter(std::unique_ptr<TkmInterpretator> interpreter)
+{
+    interpreter_ = std::move(interpreter);
 }
 
 TkmGlobals::~TkmGlobals()
 {
+    SetEnumNamesListener(nullptr);
     while (!libraries_.empty())
         UnregisterLibrary(*libraries_.back());
 }

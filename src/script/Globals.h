@@ -2,7 +2,6 @@
 
 #include "platform/Variant.h"
 #include "script/Aggregates.h"
-#include "script/Compressor.h"
 #include "script/FunctionLibrary.h"
 #include "script/Parser.h"
 #include "script/Variables.h"
@@ -47,6 +46,9 @@ public:
 
     TkmParser SharedParser;
     TkmInterpretator& SharedInterpreter() { return *interpreter_; }
+    // The report engine puts its own interpreter here (names, calls and
+    // assignments of a report being prepared).
+    void SetSharedInterpreter(std::unique_ptr<TkmInterpretator> interpreter);
     // Script variables and array elements ("Arr_..."); kept for the whole run.
     TkmVariables ScriptVariables;
     TkmVariables ScriptConstants;
@@ -58,7 +60,6 @@ public:
     // 8 x 8 checkerboard for the designer's grid brush: white where x + y
     // is even, silver where it is odd.
     const QImage PatternBitmap;
-    std::unique_ptr<TkmCompressor> Compressor = std::make_unique<TkmCompressor>();
     int DefaultCharset = 1;
 
     // Evaluation state.
@@ -83,8 +84,8 @@ TkmGlobals& Globals();
 // sides, alignments, pen styles and message box flags.
 void FillScriptConstants(TkmVariables& constants);
 
-// Adds the names of an enumeration (";"-separated) to the script constants
-// with the values 0, 1, ...; a name already there keeps its value.
-void RegisterEnumConstants(const QString& joinedNames);
+// Adds the names of an enumeration (";"-separated) to the constants with the
+// values 0, 1, ...; a name already there keeps its value.
+void AddEnumConstants(TkmVariables& constants, const QString& joinedNames);
 
 }  // namespace km::script

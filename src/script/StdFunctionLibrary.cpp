@@ -1,6 +1,6 @@
 #include "script/StdFunctionLibrary.h"
 
-#include "app/Interaction.h"
+#include "platform/Interaction.h"
 #include "model/NumberFormat.h"
 #include "platform/Error.h"
 #include "platform/Locale.h"

@@ -36,7 +36,6 @@ public:
     // Ignored when out of range.
     void DeleteAt(int index);
     void SetSorted(bool sorted);
-    bool Sorted() const { return sorted_; }
 
 private:
     struct Item {

@@ -1,25 +1,18 @@
-#include "app/ConsoleInteraction.h"
 #include "app/Report.h"
 #include "model/EngineState.h"
+#include "support/RecordingInteraction.h"
 #include "support/TestSupport.h"
 #include "model/TestView.h"
 
 namespace {
 
-// Installs a console interaction that answers the password form.
+// Installs an interaction that answers the password form.
 class PasswordAnswer {
 public:
-    explicit PasswordAnswer(std::optional<QString> password)
-    {
-        auto console = std::make_unique<TkmConsoleInteraction>();
-        if (password)
-            console->SetPassword(*password);
-        previous_ = SetInteraction(std::move(console));
-    }
-    ~PasswordAnswer() { SetInteraction(std::move(previous_)); }
+    explicit PasswordAnswer(std::optional<QString> password) { recording_->password = std::move(password); }
 
 private:
-    std::unique_ptr<TkmInteraction> previous_;
+    RecordingScope recording_;
 };
 
 TEST(Report, StartsUntitledWithFreshInformation)

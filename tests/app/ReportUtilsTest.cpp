@@ -1,5 +1,5 @@
 #include "app/Report.h"
-#include "app/ReportUtils.h"
+#include "engine/ReportUtils.h"
 #include "model/EngineState.h"
 #include "model/TestView.h"
 #include "platform/Error.h"

@@ -1,7 +1,7 @@
 #include "app/Report.h"
 #include "dialogs/AdoDatabase.h"
 #include "dialogs/AdoTable.h"
-#include "engine/KmDataset.h"
+#include "data/KmDataset.h"
 #include "engine/SqliteFixture.h"
 #include "model/EngineState.h"
 #include "model/ObjectRegistry.h"

@@ -2,11 +2,11 @@
 
 #include "app/Report.h"
 #include "engine/FieldAccess.h"
-#include "engine/KmDataset.h"
+#include "data/KmDataset.h"
 #include "model/EngineState.h"
 #include "model/MemoView.h"
 #include "model/PictureView.h"
-#include "script/ValueResolver.h"
+#include "engine/ValueResolver.h"
 #include "support/MetafileBuilder.h"
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "engine/ConnectionString.h"
+#include "data/ConnectionString.h"
 
 #include "support/TestSupport.h"
 

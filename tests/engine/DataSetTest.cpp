@@ -1,4 +1,4 @@
-#include "engine/SqlError.h"
+#include "data/SqlError.h"
 #include "SqliteFixture.h"
 
 #include "support/TestSupport.h"

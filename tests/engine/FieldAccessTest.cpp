@@ -1,4 +1,4 @@
-#include "engine/Components.h"
+#include "data/Components.h"
 #include "engine/FieldAccess.h"
 #include "SqliteFixture.h"
 

@@ -1,5 +1,5 @@
-#include "engine/FilterExpression.h"
-#include "engine/SqlError.h"
+#include "data/FilterExpression.h"
+#include "data/SqlError.h"
 
 #include "support/TestSupport.h"
 

@@ -1,6 +1,6 @@
-#include "engine/Components.h"
-#include "engine/KmDataset.h"
-#include "engine/SqlError.h"
+#include "data/Components.h"
+#include "data/KmDataset.h"
+#include "data/SqlError.h"
 #include "SqliteFixture.h"
 
 #include "support/TestSupport.h"

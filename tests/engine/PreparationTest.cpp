@@ -5,7 +5,7 @@
 
 #include "TemplateBuilder.h"
 #include "app/Report.h"
-#include "engine/KmDataset.h"
+#include "data/KmDataset.h"
 #include "model/BandView.h"
 #include "model/Control.h"
 #include "model/EngineState.h"

@@ -2,7 +2,7 @@
 
 #include "TemplateBuilder.h"
 #include "app/Report.h"
-#include "engine/KmDataset.h"
+#include "data/KmDataset.h"
 #include "model/BandView.h"
 #include "model/EngineState.h"
 #include "stream/StreamWriter.h"
@@ -221,7 +221,7 @@ TEST_F(ListReport, TemplateIsTheSameAfterPreparing)
         QBuffer out(&data);
         out.open(QIODevice::WriteOnly);
         km::StreamWriter writer(out);
-        report.Pages.SaveToStream(writer);
+        report.SavePagesToStream(writer);
         return data;
     };
     const QByteArray before = pagesStream();

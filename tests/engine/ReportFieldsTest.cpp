@@ -1,9 +1,9 @@
 #include "SqliteFixture.h"
 
 #include "app/Report.h"
-#include "engine/KmDataset.h"
+#include "data/KmDataset.h"
 #include "model/EngineState.h"
-#include "script/ValueResolver.h"
+#include "engine/ValueResolver.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Connection.h"
-#include "engine/SqlDataSets.h"
+#include "data/Connection.h"
+#include "data/SqlDataSets.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

@@ -207,9 +207,9 @@ TEST_F(ExportDriverTest, CancelStopsTheExportWithoutAFile)
 {
     addPages(3);
     int seen = 0;
-    interaction->onPendingEvents = [&seen](TkmReport& r) {
+    interaction->onPendingEvents = [&seen](bool& terminated) {
         if (++seen == 3)  // after the second page
-            r.Terminated = true;
+            terminated = true;
     };
     EXPECT_FALSE(report.ExportPrepared(filter, path(QStringLiteral("out"))));
     EXPECT_EQ(filter.pagesBegun, 2);

@@ -1,4 +1,5 @@
 #include "platform/Error.h"
+#include "data/FieldReference.h"
 #include "script/DataDictionary.h"
 #include "stream/StreamReader.h"
 #include "stream/StreamWriter.h"
@@ -54,11 +55,11 @@ TEST(Dictionary, AliasesAndDisabledDatasets)
     EXPECT_EQ(d.RealName(QStringLiteral("customers")), QStringLiteral("Table1"));
     EXPECT_EQ(d.RealFieldName(QStringLiteral("Name of customer")), QStringLiteral("CustName"));
     EXPECT_EQ(d.AliasOf(QStringLiteral("Table1")), QStringLiteral("Customers"));
-    const auto split = TkmDataDictionary::SplitFieldReference(QStringLiteral("Customers.\"Name.of customer\""));
+    const auto split = km::SplitFieldReference(QStringLiteral("Customers.\"Name.of customer\""));
     ASSERT_TRUE(split);
     EXPECT_EQ(split->first, QStringLiteral("Customers"));
     EXPECT_EQ(split->second, QStringLiteral("Name.of customer"));
-    EXPECT_FALSE(TkmDataDictionary::SplitFieldReference(QStringLiteral("Plain")));
+    EXPECT_FALSE(km::SplitFieldReference(QStringLiteral("Plain")));
     d.DisabledDatasetList = {QStringLiteral("Query*")};
     EXPECT_FALSE(d.IsDatasetEnabled(QStringLiteral("Query1")));
     EXPECT_FALSE(d.IsDatasetEnabled(QStringLiteral("QueryOrders")));

@@ -1,5 +1,5 @@
-#include "engine/Components.h"
-#include "engine/KmDataset.h"
+#include "data/Components.h"
+#include "data/KmDataset.h"
 #include "model/EngineState.h"
 #include "model/Page.h"
 #include "model/PictureView.h"

@@ -1,5 +1,5 @@
 #include "output/FakePlatformPrinter.h"
-#include "output/Printer.h"
+#include "printer/Printer.h"
 #include "support/TestSupport.h"
 
 using km::DeviceMode;

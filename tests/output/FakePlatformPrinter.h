@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/PlatformPrinter.h"
+#include "printer/PlatformPrinter.h"
 #include "platform/Error.h"
 
 #include <QMap>

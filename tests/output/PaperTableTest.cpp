@@ -1,4 +1,4 @@
-#include "output/PaperTable.h"
+#include "printer/PaperTable.h"
 #include "support/TestSupport.h"
 
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "output/FakePlatformPrinter.h"
-#include "output/PrinterModel.h"
-#include "output/QtPlatformPrinter.h"
+#include "printer/PrinterModel.h"
+#include "printer/QtPlatformPrinter.h"
 #include "support/TestSupport.h"
 
 #include <stdexcept>

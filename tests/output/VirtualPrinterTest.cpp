@@ -1,4 +1,4 @@
-#include "output/Printer.h"
+#include "printer/Printer.h"
 #include "support/TestSupport.h"
 
 using km::PaperOrientation;

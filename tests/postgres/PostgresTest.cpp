@@ -1,10 +1,10 @@
 // Runs the dataset layer against a real PostgreSQL server. The connection
 // settings come from KM_TEST_PG ("host=.. port=.. dbname=.. user=..
 // password=..", exported by ./test.sh); without them every test fails.
-#include "engine/Connection.h"
-#include "engine/KmDataset.h"
-#include "engine/SqlDataSets.h"
-#include "engine/SqlError.h"
+#include "data/Connection.h"
+#include "data/KmDataset.h"
+#include "data/SqlDataSets.h"
+#include "data/SqlError.h"
 
 #include "support/TestSupport.h"
 

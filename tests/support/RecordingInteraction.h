@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Interaction.h"
+#include "platform/Interaction.h"
 
 #include <QStringList>
 
@@ -17,16 +17,17 @@ public:
         return password;
     }
     std::optional<QString> InputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    int RunProgress(TkmReport&, const QString& caption, const std::function<int()>& work) override
+    int RunProgress(const QString& caption, const std::function<int()>& work, bool& terminated) override
     {
         captions << caption;
-        return work();
+        const int result = work();
+        return terminated ? mrCancel : result;
     }
     void SetProgressText(const QString& text) override { progress << text; }
-    void ProcessPendingEvents(TkmReport& report) override
+    void ProcessPendingEvents(bool& terminated) override
     {
         if (onPendingEvents)
-            onPendingEvents(report);
+            onPendingEvents(terminated);
     }
     int AskExportOptions(TkmExportFilter&) override
     {
@@ -41,8 +42,9 @@ public:
     std::optional<QString> password;
     int passwordAsked = 0;
     QStringList captions;
-    // Runs whenever pending input is let through (a cancel can be simulated).
-    std::function<void(TkmReport&)> onPendingEvents;
+    // Runs whenever pending input is let through; setting the flag
+    // simulates the cancel button.
+    std::function<void(bool& terminated)> onPendingEvents;
     int exportOptionsAnswer = mrOk;
     int exportOptionsAsked = 0;
     QStringList opened;

@@ -1,3 +1,4 @@
+#include "app/CoreClasses.h"
 #include "platform/Font.h"
 
 #include <QDir>
@@ -24,5 +25,6 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Kalmograph"));
     QCoreApplication::setApplicationName(QStringLiteral("kmDesigner-tests"));
     km::installFontSubstitutions();
+    RegisterCoreClasses();
     return RUN_ALL_TESTS();
 }

@@ -3,7 +3,7 @@
 
 #include "value/ValueTestSupport.h"
 
-#include "script/KmLocale.h"
+#include "platform/KmLocale.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/Error.h"
 #include "script/Globals.h"
 #include "script/Interpreter.h"
-#include "script/ValueResolver.h"
+#include "engine/ValueResolver.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestSupport.h"
 

@@ -1,17 +1,20 @@
-// kmdesigner: the report designer program. Creates the report, loads the
-// template named on the command line and runs the designer modally; when
-// the designer closes, the program ends.
+// kmdesigner: the report designer program. Creates the report and the
+// export filters, loads the template named on the command line and runs the
+// designer modally; when the designer closes, the program ends.
 
-#include "app/Interaction.h"
 #include "app/Report.h"
+#include "designer/Registration.h"
+#include "export/ExportFilter.h"
+#include "export/ExportFormats.h"
+#include "gui/WindowInteraction.h"
 #include "platform/Font.h"
 #include "platform/Locale.h"
 #include "platform/TextCodec.h"
 
 #include <QApplication>
-#include <QTextStream>
 
 #include <memory>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -22,14 +25,23 @@ int main(int argc, char** argv)
     km::TextCodec::setCurrentCodePage(km::TextCodec::codePageFromSettingsStore());
     km::FormatSettings::setCurrent(km::FormatSettings::fromSettingsStore());
     km::installFontSubstitutions();
+    SetInteraction(std::make_unique<TkmWindowInteraction>());
+    RegisterDesigner();
 
-    // No COM to initialise on this platform. The report (and, once they
-    // exist, the export filters) are owned here and freed in creation order
-    // however the designer ends.
+    // No COM to initialise on this platform. The report and the export
+    // filters (each registers itself when made) are owned here and freed in
+    // the order they were made, however the designer ends.
     auto report = std::make_unique<TkmReport>();
-    if (!DesignerClass()) {
-        QTextStream(stderr) << "kmdesigner: this build has no designer window yet\n";
+    std::vector<std::unique_ptr<TkmExportFilter>> filters;
+    for (const TkmExportFormat& format : ExportFormats()) {
+        if (format.Available())
+            filters.push_back(format.Create());
     }
+    const QStringList arguments = app.arguments();
+    if (arguments.size() > 1)
+        report->LoadFromFile(arguments.at(1));
     report->Design();
+    report.reset();
+    filters.clear();
     return 0;
 }

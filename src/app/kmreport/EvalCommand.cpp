@@ -10,7 +10,7 @@
 #include "script/Globals.h"
 #include "script/Interpreter.h"
 #include "script/Parser.h"
-#include "script/ValueResolver.h"
+#include "engine/ValueResolver.h"
 #include "script/Variables.h"
 
 #include <QFile>

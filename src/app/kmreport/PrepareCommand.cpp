@@ -3,8 +3,8 @@
 
 #include "kmreport/Command.h"
 
-#include "app/ConsoleInteraction.h"
-#include "app/Interaction.h"
+#include "kmreport/ConsoleInteraction.h"
+#include "platform/Interaction.h"
 #include "app/Report.h"
 #include "model/EngineState.h"
 

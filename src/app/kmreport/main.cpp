@@ -2,7 +2,7 @@
 
 #include "kmreport/Command.h"
 
-#include "app/ConsoleInteraction.h"
+#include "kmreport/ConsoleInteraction.h"
 
 #include "platform/Error.h"
 #include "platform/Font.h"

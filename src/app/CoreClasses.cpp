@@ -1,0 +1,8 @@
+#include "app/CoreClasses.h"
+
+#include "dialogs/Registration.h"
+
+void RegisterCoreClasses()
+{
+    [[maybe_unused]] static const bool registered = (RegisterDataComponents(), true);
+}
