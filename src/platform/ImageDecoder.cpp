@@ -8,6 +8,7 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace km {
 
@@ -112,9 +113,18 @@ QImage DecodeImage(const QByteArray& data, const char* format)
     reader.setDecideFormatFromContent(format == nullptr);
     // Every reader we use knows the size from the header alone; an image
     // whose size cannot be told is not decoded at all.
-    if (!acceptableClaim(reader.size()))
+    const QSize claimed = reader.size();
+    if (!acceptableClaim(claimed))
         return {};
+    // A damaged image may end before all its pixels are read; the reader
+    // then leaves the rest as it found it. Handed an image of the size and
+    // format it makes, it writes into that, so the rest stays black.
     QImage image;
+    const QImage::Format made = reader.imageFormat();
+    if (made != QImage::Format_Invalid) {
+        image = QImage(claimed.width(), std::abs(claimed.height()), made);
+        image.fill(0);
+    }
     if (!reader.read(&image) || !acceptableSize(image.size()))
         return {};
     return image;

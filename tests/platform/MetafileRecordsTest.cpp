@@ -10,7 +10,10 @@
 #include <QImage>
 #include <QPainter>
 
+#include <QTemporaryFile>
+
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -136,6 +139,8 @@ QByteArray textOverSquare(const BackgroundCase& c)
         .record(0x0521, WmfBuilder::text("HH") + words({30, 10}));
     return b.build(QRect(0, 0, 100, 100), 96);
 }
+
+void PrintTo(const BackgroundCase& c, std::ostream* out) { *out << c.name; }
 
 class TextBackground : public ::testing::TestWithParam<BackgroundCase> {};
 
@@ -319,6 +324,8 @@ kmtest::Dib compressedDib(std::uint32_t compression, const QByteArray& file)
     return dib;
 }
 
+void PrintTo(const BlitCase& c, std::ostream* out) { *out << c.name; }
+
 const QRect kDest(20, 20, 60, 60);
 
 class Blits : public ::testing::TestWithParam<BlitCase> {};
@@ -471,6 +478,8 @@ struct AreaCase {
     std::vector<std::pair<QPoint, QRgb>> pixels;
 };
 
+void PrintTo(const AreaCase& c, std::ostream* out) { *out << c.name; }
+
 class Areas : public ::testing::TestWithParam<AreaCase> {};
 
 TEST_P(Areas, CoverWhatTheyShould)
@@ -615,3 +624,75 @@ TEST(MetafileFrame, DrawingOutsideTheFrameStaysOutOfThePicture)
 }
 
 }  // namespace
+
+// ------------------------------------------------------------ damaged input
+
+// An enhanced metafile with a record of most kinds the player knows.
+QByteArray richEmf()
+{
+    EmfBuilder b;
+    const auto dib8 = makeDib(8, {{0, 1, 2, 3}, {3, 2, 1, 0}}, {kRed, kGreen, kBlue});
+    const auto dib1 = makeDib(1, filled(9, 3, 1), {kRed, kGreen});
+    const auto dib32 = makeDib(32, filled(3, 3, 0x80008000));
+    const auto pattern = makeDib(1, filled(8, 8, 1), {kBlack, kWhite});
+    b.record(18, dwords({2}))
+        .record(25, dwords({kRefRed}))
+        .record(82, emfFont(1, QStringLiteral("Symbol"), 12, 2))
+        .record(37, dwords({1}))
+        .record(83, extTextOutA(QPoint(5, 5), QByteArray("abc\xB1")))
+        .record(82, emfFont(2, QStringLiteral("Arial"), 12, 134))
+        .record(37, dwords({2}))
+        .record(84, dwords({0, 0, 100, 100, 1}) + QByteArray(8, '\0') +
+                        dwords({5, 20, 3, 76, 6, 4, 18, 40, 32, 88}) + utf16(QStringLiteral("H中I")) + QByteArray(2, '\0') +
+                        dwords({7, 9, 7}))
+        .record(94, dwords({3, 0, 32, pattern.Info.size(), 32 + pattern.Info.size(), pattern.Bits.size()}) +
+                        pattern.Info + pattern.Bits)
+        .record(37, dwords({3}))
+        .record(43, dwords({60, 5, 95, 30}))
+        .record(81, stretchDIBits(QRect(5, 40, 20, 20), QRect(0, 0, 4, 2), dib8))
+        .record(81, stretchDIBits(QRect(30, 40, 20, 20), QRect(-1, 0, 9, 3), dib1))
+        .record(114, emfBlit(114, QRect(55, 40, 20, 20), 0x01FF0000, {0, 0}, {3, 3}, dib32))
+        .record(116, emfBlit(116, QRect(80, 40, 15, 15), kRefGreen, {0, 0}, {4, 2}, dib8))
+        .record(76, emfBlit(76, QRect(5, 65, 20, 20), kSrcCopy, {0, 0}, {}, dib8))
+        .record(81, stretchDIBits(QRect(30, 65, 20, 20), QRect(0, 0, 8, 8), compressedDib(4, encoded(kBlue, "JPEG"))))
+        .record(118, dwords({0, 0, 100, 100, 3, 1, 2, 55, 65}) + words({0xFF00, 0, 0, 0}) + dwords({95, 65}) +
+                         words({0, 0xFF00, 0, 0}) + dwords({55, 95}) + words({0, 0, 0xFF00, 0}) + dwords({0, 1, 2}))
+        .record(39, dwords({4, 2, kRefBlue, 3}))
+        .record(71, dwords({10, 10, 90, 90, 64, 4}) + emfRegionData())
+        .record(75, dwords({48, 1}) + dwords({32, 1, 1, 16, 0, 0, 100, 100}) + dwords({0, 0, 100, 90}))
+        .record(27, dwords({10, 95}))
+        .record(41, dwords({20, 95, 5}) + floats({0, 270}));
+    return b.build(QSize(100, 100));
+}
+
+// Every byte a damaged metafile makes is defined: the pictures it draws go
+// through the bitmap writer into a file, where a memory checker sees each
+// byte (the CTest entry "metafile_damage_memcheck" runs this under one).
+TEST(MetafileDamage, PicturesOfDamagedFilesHoldOnlyDefinedBytes)
+{
+    const QByteArray data = richEmf();
+    ASSERT_TRUE(km::Metafile::FromData(data));
+    std::mt19937 random(2024);
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    std::uint32_t checksum = 0;
+    constexpr int kRounds = 120;
+    for (int round = 0; round < kRounds; ++round) {
+        QByteArray damaged = data;
+        if (round % 6 == 0) {
+            damaged.truncate(88 + static_cast<qsizetype>(random() % static_cast<std::uint32_t>(data.size() - 88)));
+        } else {
+            const int changes = 1 + static_cast<int>(random() % 4);
+            for (int i = 0; i < changes; ++i) {
+                const auto at = 88 + static_cast<qsizetype>(random() % static_cast<std::uint32_t>(damaged.size() - 88));
+                damaged[at] = static_cast<char>(random() % 256);
+            }
+        }
+        const QByteArray bmp = km::EncodeImage(played(damaged, QSize(50, 50)), "BMP");
+        file.write(bmp);
+        for (const char byte : bmp)
+            checksum = checksum * 31 + static_cast<std::uint8_t>(byte);
+    }
+    file.flush();
+    EXPECT_NE(checksum, 0U);
+}

@@ -103,6 +103,8 @@ struct Sample {
     km::Metafile::Format format;
 };
 
+void PrintTo(const Sample& s, std::ostream* out) { *out << s.name; }
+
 class MetafileSamples : public ::testing::TestWithParam<Sample> {};
 
 TEST_P(MetafileSamples, PlaysLinesRectanglesTextAndBitmaps)
