@@ -423,10 +423,7 @@ void regionRecord(Canvas& canvas, std::uint32_t type, ByteCursor& r)
     const auto rects = regionRects(r, r.pos(), dataSize);
     if (!r.ok() || !rects || !brush)
         return;
-    QPainterPath area;
-    for (const QRectF& rect : *rects)
-        area.addRect(rect.normalized());
-    area = area.simplified();
+    const QPainterPath area = AreaOfRects(*rects);
     switch (type) {
     case emrFillRgn: case emrPaintRgn: canvas.FillRegion(area, *brush); break;
     case emrFrameRgn: canvas.FrameRegion(area, *brush, frame); break;

@@ -61,6 +61,21 @@ qsizetype colourTableSize(ByteCursor header)
     return size;
 }
 
+// An image whose pixels are all zero, in memory that costs nothing until
+// it is written (large zeroed allocations are fresh pages).
+QImage zeroedImage(QSize size, QImage::Format format)
+{
+    if (format == QImage::Format_Invalid || !acceptableSize(size))
+        return {};
+    const qsizetype bitsPerPixel = QImage::toPixelFormat(format).bitsPerPixel();
+    const qsizetype bytesPerLine = (size.width() * bitsPerPixel + 31) / 32 * 4;
+    void* bits = std::calloc(static_cast<std::size_t>(size.height()), static_cast<std::size_t>(bytesPerLine));
+    if (!bits)
+        return {};
+    return QImage(static_cast<uchar*>(bits), size.width(), size.height(), bytesPerLine, format,
+                  [](void* memory) { std::free(memory); }, bits);
+}
+
 void putU32(QByteArray& bytes, qsizetype at, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
@@ -119,12 +134,7 @@ QImage DecodeImage(const QByteArray& data, const char* format)
     // A damaged image may end before all its pixels are read; the reader
     // then leaves the rest as it found it. Handed an image of the size and
     // format it makes, it writes into that, so the rest stays black.
-    QImage image;
-    const QImage::Format made = reader.imageFormat();
-    if (made != QImage::Format_Invalid) {
-        image = QImage(claimed.width(), std::abs(claimed.height()), made);
-        image.fill(0);
-    }
+    QImage image = zeroedImage(QSize(claimed.width(), std::abs(claimed.height())), reader.imageFormat());
     if (!reader.read(&image) || !acceptableSize(image.size()))
         return {};
     return image;

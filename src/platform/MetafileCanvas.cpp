@@ -17,6 +17,8 @@ namespace {
 // Limits against records that would make the player hoard memory.
 constexpr std::size_t kMaxObjects = 65536;
 constexpr std::size_t kMaxSavedStates = 4096;
+// Pixels shaded one by one for the triangles of one metafile.
+constexpr qint64 kShadedPixelBudget = 32'000'000;
 // Font sizes beyond this many pixels are drawn at this size.
 constexpr double kMaxFontPixels = 4096;
 // The area "everything" stands for when a clip is combined with it.
@@ -90,6 +92,18 @@ QRectF BlitSource(QPointF origin, QSizeF size, QSize bitmap)
         return wanted;
     const QRectF rest(origin, QPointF(bitmap.width(), bitmap.height()));
     return rest.isEmpty() ? QRectF(QPointF(), QSizeF(bitmap)) : rest;
+}
+
+QPainterPath AreaOfRects(const std::vector<QRectF>& rects)
+{
+    // Merging outlines costs more than linear time: large regions are
+    // filled as their rectangles (winding fill unites overlaps).
+    constexpr std::size_t kMergedRects = 256;
+    QPainterPath area;
+    area.setFillRule(Qt::WindingFill);
+    for (const QRectF& r : rects)
+        area.addRect(r.normalized());
+    return rects.size() <= kMergedRects ? area.simplified() : area;
 }
 
 std::optional<Brush> StockBrush(std::uint32_t stockIndex)
@@ -332,10 +346,7 @@ void Canvas::SelectClipRects(const std::vector<QRectF>& deviceRects, int mode)
             ResetClip();
         return;
     }
-    QPainterPath area;
-    for (const QRectF& r : deviceRects)
-        area.addRect(r.normalized());
-    ClipTo(referenceToTarget_.map(area.simplified()), mode);
+    ClipTo(referenceToTarget_.map(AreaOfRects(deviceRects)), mode);
 }
 
 void Canvas::ResetClip()
@@ -674,9 +685,24 @@ void Canvas::GradientTriangle(const QPolygonF& corners, const QColor (&colors)[3
     constexpr double kMaxSide = 2048;
     const QTransform toDevice = LogicalToTarget() * base_;
     const QPolygonF device = toDevice.map(corners);
-    const QRectF bounds = device.boundingRect();
+    QRectF bounds = device.boundingRect();
+    if (const QPaintDevice* target = painter_.device())
+        bounds &= QRectF(0, 0, target->width(), target->height());
     if (!std::isfinite(bounds.width()) || !std::isfinite(bounds.height()) || bounds.isEmpty())
         return;
+    if (shadedPixels_ > kShadedPixelBudget) {
+        // Past the budget triangles take the mean of their colours.
+        QPainterPath figure;
+        figure.addPolygon(corners);
+        const auto mean = [&](int (QColor::*part)() const) {
+            return ((colors[0].*part)() + (colors[1].*part)() + (colors[2].*part)()) / 3;
+        };
+        painter_.save();
+        painter_.setTransform(toDevice);
+        painter_.fillPath(figure, QColor(mean(&QColor::red), mean(&QColor::green), mean(&QColor::blue)));
+        painter_.restore();
+        return;
+    }
     const double scale = std::min(1.0, kMaxSide / std::max(bounds.width(), bounds.height()));
     const int w = std::max(1, static_cast<int>(std::ceil(bounds.width() * scale)));
     const int h = std::max(1, static_cast<int>(std::ceil(bounds.height() * scale)));
@@ -686,6 +712,7 @@ void Canvas::GradientTriangle(const QPolygonF& corners, const QColor (&colors)[3
     const double area = (b.x() - a.x()) * (c.y() - a.y()) - (c.x() - a.x()) * (b.y() - a.y());
     if (std::abs(area) < 1e-9)
         return;
+    shadedPixels_ += static_cast<qint64>(w) * h;
     QImage shade(w, h, QImage::Format_ARGB32_Premultiplied);
     shade.fill(Qt::transparent);
     constexpr double kEdge = -1e-6;

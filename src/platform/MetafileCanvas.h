@@ -55,6 +55,10 @@ using Object = std::variant<std::monostate, Pen, Brush, Font, Region>;
 // units), all of the bitmap from the origin.
 QRectF BlitSource(QPointF origin, QSizeF size, QSize bitmap);
 
+// The area covered by rectangles (a region's), as one outline when there
+// are few of them.
+QPainterPath AreaOfRects(const std::vector<QRectF>& rects);
+
 // The brushes of the stock objects (white, grey, black and null brushes).
 std::optional<Brush> StockBrush(std::uint32_t stockIndex);
 
@@ -227,6 +231,7 @@ private:
     std::vector<std::optional<Object>> objects_;  // empty: a free slot
     bool inPath_ = false;
     QPainterPath path_;
+    qint64 shadedPixels_ = 0;
 };
 
 }  // namespace km::metafile

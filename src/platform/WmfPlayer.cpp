@@ -253,9 +253,9 @@ Region region(ByteCursor& p)
     const qsizetype scans = p.u16();
     p.u16();  // longest scan
     const double left = p.i16(), top = p.i16(), right = p.i16(), bottom = p.i16();
-    Region out;
     if (!p.ok())
-        return out;
+        return {};
+    std::vector<QRectF> rects;
     for (qsizetype i = 0; i < scans && p.ok(); ++i) {
         const qsizetype count = p.u16();
         const double scanTop = p.i16();
@@ -265,14 +265,13 @@ Region region(ByteCursor& p)
         for (qsizetype k = 0; k + 1 < count; k += 2) {
             const double spanLeft = p.i16();
             const double spanRight = p.i16();
-            out.Area.addRect(QRectF(QPointF(spanLeft, scanTop), QPointF(spanRight, scanBottom)).normalized());
+            rects.emplace_back(QPointF(spanLeft, scanTop), QPointF(spanRight, scanBottom));
         }
         p.skip(2 * (count % 2) + 2);  // an odd coordinate, the count again
     }
-    if (out.Area.isEmpty())
-        out.Area.addRect(QRectF(QPointF(left, top), QPointF(right, bottom)).normalized());
-    out.Area = out.Area.simplified();
-    return out;
+    if (rects.empty())
+        rects.emplace_back(QPointF(left, top), QPointF(right, bottom));
+    return Region{AreaOfRects(rects)};
 }
 
 void regionRecord(Canvas& canvas, std::uint16_t function, ByteCursor& p)
