@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace km::metafile {
 
@@ -61,6 +62,18 @@ double ellipseAngle(const QRectF& box, QPointF p)
     const double a = std::max(box.width() / 2, 1e-9);
     const double b = std::max(box.height() / 2, 1e-9);
     return std::atan2(-(p.y() - c.y()) / b, (p.x() - c.x()) / a) * 180.0 / M_PI;
+}
+
+// The start angle and the counter-clockwise sweep, in degrees, of the arc
+// of the box's ellipse from the radial through `start` to the radial
+// through `end`.
+std::pair<double, double> arcAngles(const QRectF& box, QPointF start, QPointF end)
+{
+    const double from = ellipseAngle(box, start);
+    double sweep = ellipseAngle(box, end) - from;
+    if (sweep <= 0)
+        sweep += 360;
+    return {from, sweep};
 }
 
 // Draws the source part of the image into the destination; a negative
@@ -573,10 +586,7 @@ void Canvas::Ellipse(const QRectF& box)
 void Canvas::Arc(const QRectF& rawBox, QPointF start, QPointF end, int kind)
 {
     const QRectF box = rawBox.normalized();
-    const double from = ellipseAngle(box, start);
-    double sweep = ellipseAngle(box, end) - from;
-    if (sweep <= 0)
-        sweep += 360;
+    const auto [from, sweep] = arcAngles(box, start, end);
     QPainterPath figure;
     if (kind == 1)
         figure.moveTo(box.center());
@@ -591,16 +601,8 @@ void Canvas::Arc(const QRectF& rawBox, QPointF start, QPointF end, int kind)
 void Canvas::ArcTo(const QRectF& rawBox, QPointF start, QPointF end)
 {
     const QRectF box = rawBox.normalized();
-    const double from = ellipseAngle(box, start);
-    double sweep = ellipseAngle(box, end) - from;
-    if (sweep <= 0)
-        sweep += 360;
-    QPainterPath figure(state_.Position);
-    QPainterPath arc;
-    arc.arcMoveTo(box, from);
-    figure.lineTo(arc.currentPosition());
-    figure.arcTo(box, from, sweep);
-    EmitConnected(figure);
+    const auto [from, sweep] = arcAngles(box, start, end);
+    LineAndArc(box, from, sweep);
 }
 
 void Canvas::AngleArc(QPointF centre, double radius, double startAngle, double sweepAngle)
@@ -609,12 +611,16 @@ void Canvas::AngleArc(QPointF centre, double radius, double startAngle, double s
         return;
     const QRectF box(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
     // More than a full turn draws the circle once.
-    sweepAngle = std::clamp(sweepAngle, -360.0, 360.0);
+    LineAndArc(box, startAngle, std::clamp(sweepAngle, -360.0, 360.0));
+}
+
+void Canvas::LineAndArc(const QRectF& box, double from, double sweep)
+{
     QPainterPath figure(state_.Position);
     QPainterPath arc;
-    arc.arcMoveTo(box, startAngle);
+    arc.arcMoveTo(box, from);
     figure.lineTo(arc.currentPosition());
-    figure.arcTo(box, startAngle, sweepAngle);
+    figure.arcTo(box, from, sweep);
     EmitConnected(figure);
 }
 

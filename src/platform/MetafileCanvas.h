@@ -219,6 +219,8 @@ private:
     // Adds a figure that starts at the current position (inside a path
     // bracket: continues the path) and moves the position to its end.
     void EmitConnected(const QPainterPath& figure);
+    // A line from the current position to the arc's start, then the arc.
+    void LineAndArc(const QRectF& box, double from, double sweep);
     void ClipTo(const QPainterPath& area, int mode);
 
     QPainter& painter_;
