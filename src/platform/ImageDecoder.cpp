@@ -36,7 +36,11 @@ bool acceptableClaim(const QSize& claimed)
 }
 
 // Bytes of the colour table (and bit-field masks) after a bitmap header.
-qsizetype colourTableSize(ByteCursor header)
+// Bytes of the colour table (and bit-field masks) after the header of a
+// packed bitmap. A table shorter than the header says (a used-colour count
+// of 0 with fewer entries than the depth allows) is told by the bytes left
+// before the rows of an uncompressed bitmap.
+qsizetype colourTableSize(ByteCursor header, qsizetype packedSize)
 {
     const std::uint32_t headerSize = header.u32();
     if (headerSize == 12) {  // the old core header: 3-byte colour entries
@@ -44,7 +48,9 @@ qsizetype colourTableSize(ByteCursor header)
         const std::uint16_t bitCount = header.u16();
         return bitCount <= 8 ? 3 * (qsizetype(1) << bitCount) : 0;
     }
-    header.seek(14);
+    const std::int32_t width = header.i32();
+    const std::int32_t height = header.i32();
+    header.u16();
     const std::uint16_t bitCount = header.u16();
     const std::uint32_t compression = header.u32();
     header.seek(32);
@@ -55,9 +61,15 @@ qsizetype colourTableSize(ByteCursor header)
     if (colours > 65536)
         return -1;
     qsizetype size = 4 * colours;
-    constexpr std::uint32_t kBitFields = 3;
-    if (compression == kBitFields && headerSize == 40)
+    if (compression == kBitFieldsCompression && headerSize == kInfoHeaderSize)
         size += 12;
+    if (compression == kRgbCompression && bitCount <= 8 && width > 0) {
+        const qint64 rows = height < 0 ? -static_cast<qint64>(height) : height;
+        const qint64 pixelBytes = (static_cast<qint64>(width) * bitCount + 31) / 32 * 4 * rows;
+        const qint64 room = packedSize - headerSize - pixelBytes;
+        if (room >= 0 && room < size)
+            size = room / 4 * 4;
+    }
     return size;
 }
 
@@ -177,7 +189,7 @@ QImage DecodePackedDib(const QByteArray& packed)
     const std::uint32_t headerSize = header.u32();
     if (!header.ok() || headerSize < 12 || headerSize > static_cast<std::uint32_t>(packed.size()))
         return {};
-    const qsizetype table = colourTableSize(ByteCursor(packed));
+    const qsizetype table = colourTableSize(ByteCursor(packed), packed.size());
     const qsizetype infoSize = static_cast<qsizetype>(headerSize) + table;
     if (table < 0 || infoSize > packed.size())
         return {};

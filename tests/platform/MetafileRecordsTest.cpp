@@ -388,6 +388,14 @@ INSTANTIATE_TEST_SUITE_P(
                                                 dib.Packed());
                  },
                  {120, 120}, kGreen},
+        BlitCase{"wmf_stretchdib_short_palette",
+                 [] {
+                     // A packed bitmap says nothing of its table's length: the
+                     // bytes before its rows do.
+                     const auto dib = makeDib(8, {{0, 1, 1, 0}}, {kRed, kGreen});
+                     return wmfWith(0x0F43, dwords({kSrcCopy}) + words({0, 1, 4, 0, 0, 60, 60, 20, 20}) + dib.Packed());
+                 },
+                 {90, 100}, kGreen},
         BlitCase{"emf_bitblt_source_transform",
                  [] {
                      // A bitmap of 6 x 6 pixels blitted over 60 x 60 units: the
