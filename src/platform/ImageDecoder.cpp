@@ -209,7 +209,8 @@ QImage DecodeAlphaDib(const QByteArray& info, const QByteArray& bits)
         (compression != kRgbCompression && compression != kBitFieldsCompression))
         return DecodeDib(info, bits);
     const qint64 rows = height < 0 ? -static_cast<qint64>(height) : height;
-    if (!acceptableSize(QSize(width, static_cast<int>(std::min<qint64>(rows, 0x7FFFFFFF)))) || 4 * width * rows > bits.size())
+    if (!acceptableSize(QSize(width, static_cast<int>(std::min<qint64>(rows, 0x7FFFFFFF)))) ||
+        4 * width * rows > bits.size())
         return {};
     QImage image(width, static_cast<int>(rows), QImage::Format_ARGB32_Premultiplied);
     const auto* source = reinterpret_cast<const uchar*>(bits.constData());
@@ -220,7 +221,8 @@ QImage DecodeAlphaDib(const QByteArray& info, const QByteArray& bits)
             const uchar* px = row + 4 * x;
             const int alpha = px[3];
             // Colours above their opacity are not premultiplied values.
-            line[x] = qRgba(std::min<int>(px[2], alpha), std::min<int>(px[1], alpha), std::min<int>(px[0], alpha), alpha);
+            line[x] = qRgba(std::min<int>(px[2], alpha), std::min<int>(px[1], alpha), std::min<int>(px[0], alpha),
+                            alpha);
         }
     }
     return image;

@@ -299,6 +299,15 @@ QByteArray bitmap16(int width, int height, QRgb color)
     return out;
 }
 
+// A monochrome bitmap of two rows, 0 bits above and 1 bits below, stretched
+// over the destination: 0 bits show the text colour (red), 1 bits the
+// background colour (blue).
+QByteArray monochromeStretchBlt()
+{
+    const QByteArray mono = words({0, 16, 2, 2}) + char(1) + char(1) + QByteArray("\x00\x00\xFF\xFF", 4);
+    return wmfWith(0x0B23, dwords({kSrcCopy}) + words({2, 16, 0, 0, 60, 60, 20, 20}) + mono);
+}
+
 std::vector<std::vector<std::uint32_t>> filled(int width, int height, std::uint32_t value)
 {
     return std::vector<std::vector<std::uint32_t>>(static_cast<std::size_t>(height),
@@ -347,17 +356,10 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return wmfWith(0x0922, dwords({kSrcCopy}) + words({0, 0, 60, 60, 20, 20}) + bitmap16(6, 6, kGreen)); },
                  {100, 100}, kGreen},
         BlitCase{"wmf_stretchblt_monochrome",
-                 [] {
-                     // 0 bits show the text colour (red), 1 bits the background (blue).
-                     const QByteArray mono = words({0, 16, 2, 2}) + char(1) + char(1) + QByteArray("\x00\x00\xFF\xFF", 4);
-                     return wmfWith(0x0B23, dwords({kSrcCopy}) + words({2, 16, 0, 0, 60, 60, 20, 20}) + mono);
-                 },
+                 monochromeStretchBlt,
                  {100, 60}, kRed},
         BlitCase{"wmf_stretchblt_monochrome_second_row",
-                 [] {
-                     const QByteArray mono = words({0, 16, 2, 2}) + char(1) + char(1) + QByteArray("\x00\x00\xFF\xFF", 4);
-                     return wmfWith(0x0B23, dwords({kSrcCopy}) + words({2, 16, 0, 0, 60, 60, 20, 20}) + mono);
-                 },
+                 monochromeStretchBlt,
                  {100, 140}, kBlue},
         BlitCase{"wmf_setdibtodev",
                  [] {
