@@ -4,6 +4,9 @@
 #include "platform/MetafileCanvas.h"
 #include "platform/MetafilePlayers.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <vector>
 
 namespace km::metafile {
@@ -43,6 +46,7 @@ enum EmfRecord : std::uint32_t {
     emrCreatePen = 38,
     emrCreateBrushIndirect = 39,
     emrDeleteObject = 40,
+    emrAngleArc = 41,
     emrEllipse = 42,
     emrRectangle = 43,
     emrRoundRect = 44,
@@ -51,6 +55,7 @@ enum EmfRecord : std::uint32_t {
     emrPie = 47,
     emrCreatePalette = 49,
     emrLineTo = 54,
+    emrArcTo = 55,
     emrBeginPath = 59,
     emrEndPath = 60,
     emrCloseFigure = 61,
@@ -59,6 +64,10 @@ enum EmfRecord : std::uint32_t {
     emrStrokePath = 64,
     emrSelectClipPath = 67,
     emrAbortPath = 68,
+    emrFillRgn = 71,
+    emrFrameRgn = 72,
+    emrInvertRgn = 73,
+    emrPaintRgn = 74,
     emrExtSelectClipRgn = 75,
     emrBitBlt = 76,
     emrStretchBlt = 77,
@@ -77,6 +86,11 @@ enum EmfRecord : std::uint32_t {
     emrCreateMonoBrush = 93,
     emrCreateDIBPatternBrushPt = 94,
     emrExtCreatePen = 95,
+    emrPolyTextOutA = 96,
+    emrPolyTextOutW = 97,
+    emrAlphaBlend = 114,
+    emrTransparentBlt = 116,
+    emrGradientFill = 118,
 };
 
 constexpr int kEtoOpaque = 2;
@@ -122,9 +136,10 @@ QTransform xform(ByteCursor& r)
     return QTransform(m11, m12, m21, m22, dx, dy);
 }
 
-// A bitmap a record carries at offsets from its start.
+// A bitmap a record carries at offsets from its start; with `alpha` the
+// fourth byte of 32-bit pixels is their (premultiplied) opacity.
 QImage recordBitmap(const ByteCursor& record, std::uint32_t offInfo, std::uint32_t infoSize, std::uint32_t offBits,
-                    std::uint32_t bitsSize, bool* bottomUp = nullptr)
+                    std::uint32_t bitsSize, bool* bottomUp = nullptr, bool alpha = false)
 {
     if (infoSize == 0)
         return {};
@@ -138,7 +153,24 @@ QImage recordBitmap(const ByteCursor& record, std::uint32_t offInfo, std::uint32
         header.seek(8);
         *bottomUp = header.i32() > 0;
     }
-    return DecodeDib(infoBytes, bits.bytes(bits.size()));
+    const QByteArray bitBytes = bits.bytes(bits.size());
+    return alpha ? DecodeAlphaDib(infoBytes, bitBytes) : DecodeDib(infoBytes, bitBytes);
+}
+
+// The image with the pixels of one colour made transparent.
+QImage withoutColor(const QImage& image, QColor transparent)
+{
+    if (image.isNull())
+        return image;
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = transparent.rgb() & RGB_MASK;
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if ((line[x] & RGB_MASK) == key)
+                line[x] = 0;
+    }
+    return out;
 }
 
 void polyRecord(Canvas& canvas, std::uint32_t type, ByteCursor& r)
@@ -184,9 +216,11 @@ void polyPolyRecord(Canvas& canvas, std::uint32_t type, ByteCursor& r)
         canvas.PolyPolyline(figures);
 }
 
-void textRecord(Canvas& canvas, bool wide, ByteCursor& r)
+// One piece of text (an EMRTEXT) at an offset of the record; its string
+// and advances lie at offsets from the record's start.
+void emrText(Canvas& canvas, bool wide, ByteCursor& r, qsizetype at)
 {
-    r.seek(36);
+    r.seek(at);
     TextRun run;
     run.Reference = pointL(r);
     const qsizetype chars = r.u32();
@@ -201,20 +235,44 @@ void textRecord(Canvas& canvas, bool wide, ByteCursor& r)
         return;
     const QByteArray bytes = text.bytes(text.size());
     if (wide)
-        run.Text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), chars);
+        run.Text = WideFontText(QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), chars),
+                                canvas.CurrentFont());
     else
-        run.Text = DecodeText(bytes, canvas.FontCharset());
+        run.Text = DecodeFontText(bytes, canvas.CurrentFont());
     if ((run.Options & (kEtoOpaque | kEtoClipped)) && !box.isEmpty())
         run.Box = box;
     const qsizetype perChar = (run.Options & kEtoPdy) ? 2 : 1;
     ByteCursor dx = r.sub(offDx, 4 * perChar * chars);
-    if (offDx != 0 && dx.ok() && run.Text.size() == chars) {
+    if (offDx != 0 && dx.ok()) {
+        std::vector<double> advances;
         for (qsizetype i = 0; i < chars; ++i) {
-            run.Advances.push_back(dx.i32());
+            advances.push_back(dx.i32());
             dx.skip(4 * (perChar - 1));
+        }
+        if (run.Text.size() == chars) {
+            run.Advances = std::move(advances);
+        } else if (run.Text.toUcs4().size() == chars) {
+            // A symbol character beyond 16 bits takes two units.
+            for (qsizetype i = 0, k = 0; i < run.Text.size(); ++i)
+                run.Advances.push_back(run.Text.at(i).isLowSurrogate() ? 0 : advances[static_cast<std::size_t>(k++)]);
         }
     }
     canvas.Text(run);
+}
+
+void textRecord(Canvas& canvas, std::uint32_t type, ByteCursor& r)
+{
+    constexpr qsizetype kEmrTextSize = 40;
+    if (type == emrExtTextOutA || type == emrExtTextOutW) {
+        emrText(canvas, type == emrExtTextOutW, r, 36);
+        return;
+    }
+    r.seek(36);
+    const qsizetype strings = r.u32();
+    if (!r.ok() || !r.has(kEmrTextSize * strings))
+        return;
+    for (qsizetype i = 0; i < strings; ++i)
+        emrText(canvas, type == emrPolyTextOutW, r, 40 + kEmrTextSize * i);
 }
 
 Font logFontW(ByteCursor& r)
@@ -241,27 +299,52 @@ Font logFontW(ByteCursor& r)
     return f;
 }
 
-void bitmapRecord(Canvas& canvas, std::uint32_t type, ByteCursor& r)
+// The blits from a source bitmap (BitBlt, StretchBlt, AlphaBlend,
+// TransparentBlt) share one layout: destination, an operation word (the
+// raster operation, the blend function or the transparent colour), source
+// origin and the source device's transform, the bitmap, and (all but
+// BitBlt) the source size.
+void blitRecord(Canvas& canvas, std::uint32_t type, ByteCursor& r)
 {
     r.seek(24);
-    if (type == emrBitBlt || type == emrStretchBlt) {
-        const QPointF dest = pointL(r);
-        const double cxDest = r.i32(), cyDest = r.i32();
-        const std::uint32_t rop = r.u32();
-        const QPointF src = pointL(r);
-        r.skip(24 + 4 + 4);  // source transform, background colour, colour usage
-        const std::uint32_t offInfo = r.u32(), infoSize = r.u32(), offBits = r.u32(), bitsSize = r.u32();
-        double cxSrc = cxDest, cySrc = cyDest;
-        if (type == emrStretchBlt) {
-            cxSrc = r.i32();
-            cySrc = r.i32();
-        }
-        if (!r.ok())
-            return;
-        const QImage image = recordBitmap(r, offInfo, infoSize, offBits, bitsSize);
-        canvas.StretchImage(QRectF(dest, QSizeF(cxDest, cyDest)), image, QRectF(src, QSizeF(cxSrc, cySrc)), rop);
+    const QPointF dest = pointL(r);
+    const double cxDest = r.i32(), cyDest = r.i32();
+    const std::uint32_t operation = r.u32();
+    const QPointF src = pointL(r);
+    const QTransform sourceTransform = xform(r);
+    r.skip(4 + 4);  // background colour, colour usage
+    const std::uint32_t offInfo = r.u32(), infoSize = r.u32(), offBits = r.u32(), bitsSize = r.u32();
+    double cxSrc = cxDest, cySrc = cyDest;
+    if (type != emrBitBlt) {
+        cxSrc = r.i32();
+        cySrc = r.i32();
+    }
+    if (!r.ok())
+        return;
+    const QRectF target(dest, QSizeF(cxDest, cyDest));
+    // The source rectangle is in the source device's logical units.
+    QRectF source(src, QSizeF(cxSrc, cySrc));
+    if (sourceTransform.isInvertible() && std::isfinite(sourceTransform.determinant()))
+        source = sourceTransform.mapRect(source);
+    constexpr std::uint32_t kSourceAlpha = 1;
+    const bool perPixelAlpha = type == emrAlphaBlend && ((operation >> 24) & 0xFF) == kSourceAlpha;
+    const QImage image = recordBitmap(r, offInfo, infoSize, offBits, bitsSize, nullptr, perPixelAlpha);
+    if (type == emrBitBlt && !image.isNull())
+        source = BlitSource(source.topLeft(), source.size(), image.size());
+    if (type == emrAlphaBlend) {
+        canvas.BlendImage(target, image, source, ((operation >> 16) & 0xFF) / 255.0);
         return;
     }
+    if (type == emrTransparentBlt) {
+        canvas.BlendImage(target, withoutColor(image, colorRef(operation)), source, 1);
+        return;
+    }
+    canvas.StretchImage(target, image, source, operation);
+}
+
+void dibRecord(Canvas& canvas, std::uint32_t type, ByteCursor& r)
+{
+    r.seek(24);
     const QPointF dest = pointL(r);
     const double xSrc = r.i32(), ySrc = r.i32(), cxSrc = r.i32(), cySrc = r.i32();
     const std::uint32_t offInfo = r.u32(), infoSize = r.u32(), offBits = r.u32(), bitsSize = r.u32();
@@ -284,26 +367,103 @@ void bitmapRecord(Canvas& canvas, std::uint32_t type, ByteCursor& r)
     canvas.StretchImage(QRectF(dest, QSizeF(cxDest, cyDest)), image, QRectF(xSrc, top, cxSrc, cySrc), rop);
 }
 
+// The rectangles of region data (a header of 32 bytes, then the
+// rectangles) at an offset of the record.
+std::optional<std::vector<QRectF>> regionRects(const ByteCursor& r, qsizetype at, qsizetype size)
+{
+    if (size < 32)
+        return std::nullopt;
+    ByteCursor region = r.sub(at, size);
+    if (!region.ok())
+        return std::nullopt;
+    region.seek(8);
+    const qsizetype count = region.u32();
+    region.seek(32);
+    if (!region.ok() || !region.has(16 * count))
+        return std::nullopt;
+    std::vector<QRectF> rects;
+    for (qsizetype i = 0; i < count; ++i)
+        rects.push_back(rectL(region));
+    return rects;
+}
+
 void clipRegion(Canvas& canvas, ByteCursor& r)
 {
     r.seek(8);
     const qsizetype dataSize = r.u32();
     const int mode = static_cast<int>(r.u32());
-    std::vector<QRectF> rects;
-    if (r.ok() && dataSize >= 32 && r.has(dataSize)) {
-        ByteCursor region = r.sub(r.pos(), dataSize);
-        region.seek(8);
-        const qsizetype count = region.u32();
-        region.seek(32);
-        if (!region.has(16 * count))
-            return;
-        for (qsizetype i = 0; i < count; ++i) {
-            QRectF box = rectL(region);
-            rects.push_back(box);
+    if (!r.ok())
+        return;
+    // Without region data only "copy" means something: no clip.
+    const auto rects = regionRects(r, 16, dataSize);
+    if (dataSize >= 32 && !rects)
+        return;
+    canvas.SelectClipRects(rects.value_or(std::vector<QRectF>()), mode);
+}
+
+std::optional<Brush> brushAt(const Canvas& canvas, std::uint32_t index)
+{
+    return (index & kStockObject) ? StockBrush(index & ~kStockObject) : canvas.BrushAt(index);
+}
+
+// FillRgn, FrameRgn, InvertRgn and PaintRgn: a region in logical units.
+void regionRecord(Canvas& canvas, std::uint32_t type, ByteCursor& r)
+{
+    r.seek(24);
+    const qsizetype dataSize = r.u32();
+    std::optional<Brush> brush = canvas.CurrentBrush();
+    if (type == emrFillRgn || type == emrFrameRgn)
+        brush = brushAt(canvas, r.u32());
+    QSizeF frame;
+    if (type == emrFrameRgn) {
+        const double width = r.i32();
+        const double height = r.i32();
+        frame = QSizeF(width, height);
+    }
+    const auto rects = regionRects(r, r.pos(), dataSize);
+    if (!r.ok() || !rects || !brush)
+        return;
+    const QPainterPath area = AreaOfRects(*rects);
+    switch (type) {
+    case emrFillRgn: case emrPaintRgn: canvas.FillRegion(area, *brush); break;
+    case emrFrameRgn: canvas.FrameRegion(area, *brush, frame); break;
+    default: canvas.InvertRegion(area); break;
+    }
+}
+
+// Shaded rectangles or triangles between coloured vertices.
+void gradientRecord(Canvas& canvas, ByteCursor& r)
+{
+    r.seek(24);
+    const qsizetype vertices = r.u32();
+    const qsizetype pieces = r.u32();
+    const std::uint32_t mode = r.u32();
+    constexpr qsizetype kVertexSize = 16;
+    const qsizetype indices = mode == 2 ? 3 : 2;
+    if (!r.ok() || mode > 2 || !r.has(kVertexSize * vertices) || !r.has(kVertexSize * vertices + 4 * indices * pieces))
+        return;
+    std::vector<QPointF> points;
+    std::vector<QColor> colors;
+    for (qsizetype i = 0; i < vertices; ++i) {
+        points.push_back(pointL(r));
+        const int red = r.u16() >> 8, green = r.u16() >> 8, blue = r.u16() >> 8;
+        r.u16();  // alpha
+        colors.emplace_back(red, green, blue);
+    }
+    const auto valid = [vertices](std::uint32_t v) { return static_cast<qint64>(v) < vertices; };
+    for (qsizetype i = 0; i < pieces; ++i) {
+        std::uint32_t at[3] = {};
+        for (qsizetype k = 0; k < indices; ++k)
+            at[k] = r.u32();
+        if (!std::all_of(at, at + indices, valid))
+            continue;
+        if (mode == 2) {
+            const QColor corners[3] = {colors[at[0]], colors[at[1]], colors[at[2]]};
+            canvas.GradientTriangle(QPolygonF({points[at[0]], points[at[1]], points[at[2]]}), corners);
+        } else {
+            canvas.GradientRect(QRectF(points[at[0]], points[at[1]]), colors[at[0]], colors[at[1]], mode == 1);
         }
     }
-    if (r.ok())
-        canvas.SelectClipRects(rects, mode);
 }
 
 void playRecord(Canvas& canvas, std::uint32_t type, ByteCursor& r)
@@ -318,10 +478,13 @@ void playRecord(Canvas& canvas, std::uint32_t type, ByteCursor& r)
     case emrPolyPolyline: case emrPolyPolygon: case emrPolyPolyline16: case emrPolyPolygon16:
         polyPolyRecord(canvas, type, r);
         return;
-    case emrExtTextOutA: case emrExtTextOutW: textRecord(canvas, type == emrExtTextOutW, r); return;
-    case emrBitBlt: case emrStretchBlt: case emrSetDIBitsToDevice: case emrStretchDIBits:
-        bitmapRecord(canvas, type, r);
+    case emrExtTextOutA: case emrExtTextOutW: case emrPolyTextOutA: case emrPolyTextOutW:
+        textRecord(canvas, type, r);
         return;
+    case emrBitBlt: case emrStretchBlt: case emrAlphaBlend: case emrTransparentBlt: blitRecord(canvas, type, r); return;
+    case emrSetDIBitsToDevice: case emrStretchDIBits: dibRecord(canvas, type, r); return;
+    case emrFillRgn: case emrFrameRgn: case emrInvertRgn: case emrPaintRgn: regionRecord(canvas, type, r); return;
+    case emrGradientFill: gradientRecord(canvas, r); return;
     case emrExtSelectClipRgn: clipRegion(canvas, r); return;
     case emrSaveDC: canvas.SaveDC(); return;
     case emrBeginPath: canvas.BeginPath(); return;
@@ -398,11 +561,21 @@ void playRecord(Canvas& canvas, std::uint32_t type, ByteCursor& r)
         if (r.ok()) canvas.RoundRect(box, QSizeF(corner.x(), corner.y()));
         break;
     }
-    case emrArc: case emrChord: case emrPie: {
+    case emrArc: case emrChord: case emrPie: case emrArcTo: {
         const QRectF box = rectL(r);
         const QPointF start = pointL(r);
         const QPointF end = pointL(r);
-        if (r.ok()) canvas.Arc(box, start, end, type == emrArc ? 0 : type == emrPie ? 1 : 2);
+        if (!r.ok()) break;
+        if (type == emrArcTo) canvas.ArcTo(box, start, end);
+        else canvas.Arc(box, start, end, type == emrArc ? 0 : type == emrPie ? 1 : 2);
+        break;
+    }
+    case emrAngleArc: {
+        const QPointF centre = pointL(r);
+        const double radius = r.u32();
+        const double start = r.f32();
+        const double sweep = r.f32();
+        if (r.ok()) canvas.AngleArc(centre, radius, start, sweep);
         break;
     }
     case emrSetWorldTransform: {

@@ -1,9 +1,11 @@
 #include "platform/Metafile.h"
 
 #include "platform/ByteCursor.h"
+#include "platform/MetafileBounds.h"
 #include "platform/MetafileCanvas.h"
 #include "platform/MetafilePlayers.h"
 #include "platform/Rounding.h"
+#include "platform/SymbolFonts.h"
 #include "platform/TextCodec.h"
 
 #include <QPainter>
@@ -21,6 +23,8 @@ constexpr qsizetype kPlaceableHeaderSize = 22;
 constexpr qsizetype kWmfHeaderSize = 18;
 constexpr qsizetype kEmfHeaderMinimum = 88;
 constexpr double kScreenDpi = 96;
+// A picture sized by its drawing is at most this many units wide and high.
+constexpr double kMaxDrawnExtent = 1e6;
 
 // The window a metafile without a placeable header sets up first.
 QRectF windowOfRecords(ByteCursor records)
@@ -100,6 +104,22 @@ std::optional<Metafile> Metafile::FromData(const QByteArray& data)
         records.seek(m.recordsStart_);
         box = windowOfRecords(records);
     }
+    if (box.isEmpty()) {
+        // Neither a header nor a window says how large the picture is: it
+        // is as large as what it draws.
+        metafile::BoundsDevice bounds;
+        {
+            QPainter painter(&bounds);
+            m.frame_ = QRectF(0, 0, 1, 1);
+            metafile::Canvas canvas(painter, QTransform(), m.pixelsPerMm_);
+            m.PlayWmfRecords(canvas);
+        }
+        box = bounds.Bounds();
+        if (!(box.width() < kMaxDrawnExtent && box.height() < kMaxDrawnExtent))
+            box = QRectF();
+    } else {
+        m.origin_ = box.topLeft();
+    }
     m.frame_ = box;
     m.unitsPerInch_ = unitsPerInch;
     if (!box.isEmpty())
@@ -115,21 +135,31 @@ void Metafile::Play(QPainter& painter, const QRectF& target) const
                                          QTransform::fromScale(target.width() / frame_.width(),
                                                                target.height() / frame_.height()) *
                                          QTransform::fromTranslate(target.left(), target.top());
-    metafile::Canvas canvas(painter, referenceToTarget, pixelsPerMm_);
-    ByteCursor records(data_);
-    if (format_ == Format::Wmf) {
-        // The metafile's window is mapped onto its box, and the box onto
-        // the target.
-        canvas.SetMapMode(metafile::mmAnisotropic);
-        canvas.SetWindowOrg(frame_.topLeft());
-        canvas.SetWindowExt(frame_.size());
-        canvas.SetViewportOrg(frame_.topLeft());
-        canvas.SetViewportExt(frame_.size());
-        records.seek(recordsStart_);
-        metafile::PlayWmf(canvas, records);
-    } else {
-        metafile::PlayEmf(canvas, records);
+    // What lies outside the frame is not part of the picture.
+    painter.save();
+    painter.setClipRect(target, Qt::IntersectClip);
+    {
+        metafile::Canvas canvas(painter, referenceToTarget, pixelsPerMm_);
+        if (format_ == Format::Wmf)
+            PlayWmfRecords(canvas);
+        else
+            metafile::PlayEmf(canvas, ByteCursor(data_));
     }
+    painter.restore();
+}
+
+void Metafile::PlayWmfRecords(metafile::Canvas& canvas) const
+{
+    // The metafile's window is mapped onto its box, and the box onto the
+    // target.
+    canvas.SetMapMode(metafile::mmAnisotropic);
+    canvas.SetWindowOrg(origin_);
+    canvas.SetWindowExt(frame_.size());
+    canvas.SetViewportOrg(origin_);
+    canvas.SetViewportExt(frame_.size());
+    ByteCursor records(data_);
+    records.seek(recordsStart_);
+    metafile::PlayWmf(canvas, records);
 }
 
 namespace metafile {
@@ -158,6 +188,17 @@ QString DecodeText(const QByteArray& bytes, int charset)
     if (!decoder.isValid())
         return TextCodec::current().decode(bytes);
     return decoder.decode(bytes);
+}
+
+QString DecodeFontText(const QByteArray& bytes, const Font& font)
+{
+    const SymbolFace face = SymbolFaceOf(font.Face, font.Charset);
+    return face != SymbolFace::None ? DecodeSymbolText(face, bytes) : DecodeText(bytes, font.Charset);
+}
+
+QString WideFontText(const QString& text, const Font& font)
+{
+    return SymbolFontText(SymbolFaceOf(font.Face, font.Charset), text);
 }
 
 }  // namespace metafile

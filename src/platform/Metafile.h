@@ -8,15 +8,20 @@
 
 class QPainter;
 
+namespace km::metafile {
+class Canvas;
+}
+
 namespace km {
 
 // A Windows metafile: an old-style metafile (WMF, with or without the
 // placeable header) or an enhanced one (EMF). Qt reads neither, so the
 // bytes are kept as they came and played by our own player, which covers
 // the common records (lines, polygons, rectangles, ellipses, arcs, text,
-// bitmaps, pens, brushes, fonts, clipping, saved states and transforms)
-// and skips the others. Every length a record claims is checked against
-// the data; a damaged metafile draws what comes before the damage.
+// bitmaps, pens, brushes, fonts, regions, shaded fills, clipping, saved
+// states and transforms) and skips the others. Every length a record
+// claims is checked against the data; a damaged metafile draws what comes
+// before the damage. Nothing is drawn outside the picture's frame.
 class Metafile {
 public:
     enum class Format { Wmf, Emf };
@@ -45,6 +50,11 @@ private:
     QSizeF pixelsPerMm_{96 / 25.4, 96 / 25.4};
     // Offset of the first record.
     qsizetype recordsStart_ = 0;
+    // WMF: where the window's and the viewport's origins start. The box's
+    // corner, or zero for a box taken from the drawing's own bounds.
+    QPointF origin_;
+
+    void PlayWmfRecords(metafile::Canvas& canvas) const;
 };
 
 }  // namespace km

@@ -4,10 +4,12 @@
 #include "platform/MetafileCanvas.h"
 
 #include <QFontMetricsF>
+#include <QLinearGradient>
 #include <QPaintEngine>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace km::metafile {
 
@@ -16,6 +18,8 @@ namespace {
 // Limits against records that would make the player hoard memory.
 constexpr std::size_t kMaxObjects = 65536;
 constexpr std::size_t kMaxSavedStates = 4096;
+// Pixels shaded one by one for the triangles of one metafile.
+constexpr qint64 kShadedPixelBudget = 32'000'000;
 // Font sizes beyond this many pixels are drawn at this size.
 constexpr double kMaxFontPixels = 4096;
 // The area "everything" stands for when a clip is combined with it.
@@ -32,6 +36,8 @@ enum RasterOp : std::uint32_t {
     ropPatCopy = 0x00F00021,
     ropBlackness = 0x00000042,
     ropWhiteness = 0x00FF0062,
+    ropDstInvert = 0x00550009,
+    ropPatInvert = 0x005A0049,
 };
 
 Qt::BrushStyle hatchStyle(int hatch)
@@ -58,6 +64,31 @@ double ellipseAngle(const QRectF& box, QPointF p)
     return std::atan2(-(p.y() - c.y()) / b, (p.x() - c.x()) / a) * 180.0 / M_PI;
 }
 
+// The start angle and the counter-clockwise sweep, in degrees, of the arc
+// of the box's ellipse from the radial through `start` to the radial
+// through `end`.
+std::pair<double, double> arcAngles(const QRectF& box, QPointF start, QPointF end)
+{
+    const double from = ellipseAngle(box, start);
+    double sweep = ellipseAngle(box, end) - from;
+    if (sweep <= 0)
+        sweep += 360;
+    return {from, sweep};
+}
+
+// Draws the source part of the image into the destination; a negative
+// width or height of the destination mirrors the image.
+void drawImagePart(QPainter& painter, const QRectF& dest, const QImage& image, const QRectF& source)
+{
+    const QImage picture = image.mirrored(dest.width() < 0, dest.height() < 0);
+    QRectF from = source;
+    if (dest.width() < 0)
+        from.moveLeft(image.width() - source.right());
+    if (dest.height() < 0)
+        from.moveTop(image.height() - source.bottom());
+    painter.drawImage(dest.normalized(), picture, from);
+}
+
 bool finite(const QTransform& t)
 {
     return std::isfinite(t.m11()) && std::isfinite(t.m12()) && std::isfinite(t.m21()) && std::isfinite(t.m22()) &&
@@ -65,6 +96,41 @@ bool finite(const QTransform& t)
 }
 
 }  // namespace
+
+QRectF BlitSource(QPointF origin, QSizeF size, QSize bitmap)
+{
+    const QRectF wanted(origin, QSizeF(std::abs(size.width()), std::abs(size.height())));
+    constexpr double kSlack = 0.5;
+    if (wanted.right() <= bitmap.width() + kSlack && wanted.bottom() <= bitmap.height() + kSlack)
+        return wanted;
+    const QRectF rest(origin, QPointF(bitmap.width(), bitmap.height()));
+    return rest.isEmpty() ? QRectF(QPointF(), QSizeF(bitmap)) : rest;
+}
+
+QPainterPath AreaOfRects(const std::vector<QRectF>& rects)
+{
+    // Merging outlines costs more than linear time: large regions are
+    // filled as their rectangles (winding fill unites overlaps).
+    constexpr std::size_t kMergedRects = 256;
+    QPainterPath area;
+    area.setFillRule(Qt::WindingFill);
+    for (const QRectF& r : rects)
+        area.addRect(r.normalized());
+    return rects.size() <= kMergedRects ? area.simplified() : area;
+}
+
+std::optional<Brush> StockBrush(std::uint32_t stockIndex)
+{
+    switch (stockIndex) {
+    case 0: case 18: return Brush{0, Qt::white, 0, {}};
+    case 1: return Brush{0, QColor(0xC0, 0xC0, 0xC0), 0, {}};
+    case 2: return Brush{0, QColor(0x80, 0x80, 0x80), 0, {}};
+    case 3: return Brush{0, QColor(0x40, 0x40, 0x40), 0, {}};
+    case 4: return Brush{0, Qt::black, 0, {}};
+    case 5: return Brush{1, Qt::white, 0, {}};
+    default: return std::nullopt;
+    }
+}
 
 QColor colorRef(std::uint32_t value)
 {
@@ -116,13 +182,11 @@ void Canvas::Select(std::size_t index)
 
 void Canvas::SelectStock(std::uint32_t stockIndex)
 {
+    if (const std::optional<Brush> brush = StockBrush(stockIndex)) {
+        state_.CurrentBrush = *brush;
+        return;
+    }
     switch (stockIndex) {
-    case 0: case 18: state_.CurrentBrush = Brush{0, Qt::white, 0, {}}; break;
-    case 1: state_.CurrentBrush = Brush{0, QColor(0xC0, 0xC0, 0xC0), 0, {}}; break;
-    case 2: state_.CurrentBrush = Brush{0, QColor(0x80, 0x80, 0x80), 0, {}}; break;
-    case 3: state_.CurrentBrush = Brush{0, QColor(0x40, 0x40, 0x40), 0, {}}; break;
-    case 4: state_.CurrentBrush = Brush{0, Qt::black, 0, {}}; break;
-    case 5: state_.CurrentBrush = Brush{1, Qt::white, 0, {}}; break;
     case 6: state_.CurrentPen = Pen{0, 0, Qt::white}; break;
     case 7: case 19: state_.CurrentPen = Pen{0, 0, Qt::black}; break;
     case 8: state_.CurrentPen = Pen{5, 0, Qt::black}; break;
@@ -131,6 +195,22 @@ void Canvas::SelectStock(std::uint32_t stockIndex)
             state_.CurrentFont = Font{};
         break;
     }
+}
+
+std::optional<Brush> Canvas::BrushAt(std::size_t index) const
+{
+    if (index >= objects_.size() || !objects_[index])
+        return std::nullopt;
+    if (const auto* brush = std::get_if<Brush>(&*objects_[index]))
+        return *brush;
+    return std::nullopt;
+}
+
+const Region* Canvas::RegionAt(std::size_t index) const
+{
+    if (index >= objects_.size() || !objects_[index])
+        return nullptr;
+    return std::get_if<Region>(&*objects_[index]);
 }
 
 void Canvas::Delete(std::size_t index)
@@ -279,15 +359,29 @@ void Canvas::SelectClipRects(const std::vector<QRectF>& deviceRects, int mode)
             ResetClip();
         return;
     }
-    QPainterPath area;
-    for (const QRectF& r : deviceRects)
-        area.addRect(r.normalized());
-    ClipTo(referenceToTarget_.map(area.simplified()), mode);
+    ClipTo(referenceToTarget_.map(AreaOfRects(deviceRects)), mode);
 }
 
 void Canvas::ResetClip()
 {
     state_.Clip.reset();
+    ApplyClip();
+}
+
+void Canvas::SelectClipRegion(const QPainterPath& logical, int mode)
+{
+    ClipTo(LogicalToTarget().map(logical), mode);
+}
+
+void Canvas::OffsetClip(QPointF logical)
+{
+    if (!state_.Clip)
+        return;
+    const QTransform toTarget = LogicalToTarget();
+    const QPointF shift = toTarget.map(logical) - toTarget.map(QPointF());
+    if (!std::isfinite(shift.x()) || !std::isfinite(shift.y()))
+        return;
+    state_.Clip->translate(shift);
     ApplyClip();
 }
 
@@ -327,11 +421,15 @@ void Canvas::ApplyPen(const QTransform& toTarget)
     painter_.setPen(qpen);
 }
 
-void Canvas::ApplyBrush()
+void Canvas::ApplyBackground()
 {
-    const Brush& brush = state_.CurrentBrush;
+    // The background of hatched brushes and of the gaps in styled pens.
     painter_.setBackgroundMode(state_.OpaqueBk ? Qt::OpaqueMode : Qt::TransparentMode);
     painter_.setBackground(state_.BkColor);
+}
+
+void Canvas::ApplyBrush(const Brush& brush)
+{
     switch (brush.Style) {
     case 1: painter_.setBrush(Qt::NoBrush); break;
     case 2: painter_.setBrush(QBrush(brush.Color, hatchStyle(brush.Hatch))); break;
@@ -349,6 +447,7 @@ void Canvas::Draw(const QPainterPath& figure, bool fill, bool stroke)
 {
     const QTransform toTarget = LogicalToTarget();
     painter_.setTransform(toTarget * base_);
+    ApplyBackground();
     if (stroke)
         ApplyPen(toTarget);
     else
@@ -415,14 +514,24 @@ void Canvas::PolyBezier(const QPolygonF& points, bool fromCurrent)
     }
     for (; i + 2 < points.size(); i += 3)
         curve.cubicTo(points[i], points[i + 1], points[i + 2]);
-    if (fromCurrent && inPath_) {
-        if (path_.elementCount() == 0 || path_.currentPosition() != state_.Position)
-            path_.moveTo(state_.Position);
-        path_.connectPath(curve);
+    if (fromCurrent) {
+        EmitConnected(curve);
     } else {
         Emit(curve, false);
+        state_.Position = curve.currentPosition();
     }
-    state_.Position = curve.currentPosition();
+}
+
+void Canvas::EmitConnected(const QPainterPath& figure)
+{
+    if (inPath_) {
+        if (path_.elementCount() == 0 || path_.currentPosition() != state_.Position)
+            path_.moveTo(state_.Position);
+        path_.connectPath(figure);
+    } else {
+        Draw(figure, false, true);
+    }
+    state_.Position = figure.currentPosition();
 }
 
 void Canvas::Polygon(const QPolygonF& points)
@@ -477,10 +586,7 @@ void Canvas::Ellipse(const QRectF& box)
 void Canvas::Arc(const QRectF& rawBox, QPointF start, QPointF end, int kind)
 {
     const QRectF box = rawBox.normalized();
-    const double from = ellipseAngle(box, start);
-    double sweep = ellipseAngle(box, end) - from;
-    if (sweep <= 0)
-        sweep += 360;
+    const auto [from, sweep] = arcAngles(box, start, end);
     QPainterPath figure;
     if (kind == 1)
         figure.moveTo(box.center());
@@ -490,6 +596,153 @@ void Canvas::Arc(const QRectF& rawBox, QPointF start, QPointF end, int kind)
     if (kind != 0)
         figure.closeSubpath();
     Emit(figure, kind != 0);
+}
+
+void Canvas::ArcTo(const QRectF& rawBox, QPointF start, QPointF end)
+{
+    const QRectF box = rawBox.normalized();
+    const auto [from, sweep] = arcAngles(box, start, end);
+    LineAndArc(box, from, sweep);
+}
+
+void Canvas::AngleArc(QPointF centre, double radius, double startAngle, double sweepAngle)
+{
+    if (!std::isfinite(radius) || !std::isfinite(startAngle) || !std::isfinite(sweepAngle))
+        return;
+    const QRectF box(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
+    // More than a full turn draws the circle once.
+    LineAndArc(box, startAngle, std::clamp(sweepAngle, -360.0, 360.0));
+}
+
+void Canvas::LineAndArc(const QRectF& box, double from, double sweep)
+{
+    QPainterPath figure(state_.Position);
+    QPainterPath arc;
+    arc.arcMoveTo(box, from);
+    figure.lineTo(arc.currentPosition());
+    figure.arcTo(box, from, sweep);
+    EmitConnected(figure);
+}
+
+void Canvas::FillWith(const QPainterPath& area, const Brush& brush)
+{
+    painter_.save();
+    painter_.setTransform(LogicalToTarget() * base_);
+    ApplyBackground();
+    ApplyBrush(brush);
+    painter_.setPen(Qt::NoPen);
+    painter_.drawPath(area);
+    painter_.restore();
+}
+
+void Canvas::FillRegion(const QPainterPath& area, const Brush& brush) { FillWith(area, brush); }
+
+void Canvas::FrameRegion(const QPainterPath& area, const Brush& brush, QSizeF frame)
+{
+    // The frame lies inside the region: its outline stroked twice as wide
+    // and cut by the region itself.
+    const double width = 2 * std::max(std::abs(frame.width()), std::abs(frame.height()));
+    if (!std::isfinite(width))
+        return;
+    painter_.save();
+    painter_.setTransform(LogicalToTarget() * base_);
+    painter_.setClipPath(area, Qt::IntersectClip);
+    ApplyBackground();
+    ApplyBrush(brush);
+    QPen pen(painter_.brush(), width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter_.setPen(pen);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawPath(area);
+    painter_.restore();
+}
+
+void Canvas::InvertRegion(const QPainterPath& area)
+{
+    if (!painter_.paintEngine() || !painter_.paintEngine()->hasFeature(QPaintEngine::RasterOpModes))
+        return;
+    painter_.save();
+    painter_.setTransform(LogicalToTarget() * base_);
+    painter_.setCompositionMode(QPainter::RasterOp_NotDestination);
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(Qt::black);
+    painter_.drawPath(area);
+    painter_.restore();
+}
+
+void Canvas::GradientRect(const QRectF& rawBox, QColor from, QColor to, bool vertical)
+{
+    const QRectF box = rawBox.normalized();
+    QLinearGradient gradient(box.topLeft(), vertical ? box.bottomLeft() : box.topRight());
+    gradient.setColorAt(0, from);
+    gradient.setColorAt(1, to);
+    painter_.save();
+    painter_.setTransform(LogicalToTarget() * base_);
+    painter_.fillRect(box, gradient);
+    painter_.restore();
+}
+
+void Canvas::GradientTriangle(const QPolygonF& corners, const QColor (&colors)[3])
+{
+    if (corners.size() != 3)
+        return;
+    // Shaded pixel by pixel at the device's resolution (at most a few
+    // million pixels; larger triangles are shaded coarser and stretched).
+    constexpr double kMaxSide = 2048;
+    const QTransform toDevice = LogicalToTarget() * base_;
+    const QPolygonF device = toDevice.map(corners);
+    QRectF bounds = device.boundingRect();
+    if (const QPaintDevice* target = painter_.device())
+        bounds &= QRectF(0, 0, target->width(), target->height());
+    if (!std::isfinite(bounds.width()) || !std::isfinite(bounds.height()) || bounds.isEmpty())
+        return;
+    if (shadedPixels_ > kShadedPixelBudget) {
+        // Past the budget triangles take the mean of their colours.
+        QPainterPath figure;
+        figure.addPolygon(corners);
+        const auto mean = [&](int (QColor::*part)() const) {
+            return ((colors[0].*part)() + (colors[1].*part)() + (colors[2].*part)()) / 3;
+        };
+        painter_.save();
+        painter_.setTransform(toDevice);
+        painter_.fillPath(figure, QColor(mean(&QColor::red), mean(&QColor::green), mean(&QColor::blue)));
+        painter_.restore();
+        return;
+    }
+    const double scale = std::min(1.0, kMaxSide / std::max(bounds.width(), bounds.height()));
+    const int w = std::max(1, static_cast<int>(std::ceil(bounds.width() * scale)));
+    const int h = std::max(1, static_cast<int>(std::ceil(bounds.height() * scale)));
+    const QPointF a = (device[0] - bounds.topLeft()) * scale;
+    const QPointF b = (device[1] - bounds.topLeft()) * scale;
+    const QPointF c = (device[2] - bounds.topLeft()) * scale;
+    const double area = (b.x() - a.x()) * (c.y() - a.y()) - (c.x() - a.x()) * (b.y() - a.y());
+    if (std::abs(area) < 1e-9)
+        return;
+    shadedPixels_ += static_cast<qint64>(w) * h;
+    QImage shade(w, h, QImage::Format_ARGB32_Premultiplied);
+    shade.fill(Qt::transparent);
+    constexpr double kEdge = -1e-6;
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(shade.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const QPointF p(x + 0.5, y + 0.5);
+            const double wa = ((b.x() - p.x()) * (c.y() - p.y()) - (c.x() - p.x()) * (b.y() - p.y())) / area;
+            const double wb = ((c.x() - p.x()) * (a.y() - p.y()) - (a.x() - p.x()) * (c.y() - p.y())) / area;
+            const double wc = 1 - wa - wb;
+            if (wa < kEdge || wb < kEdge || wc < kEdge)
+                continue;
+            const auto mix = [&](int (QColor::*part)() const) {
+                return std::clamp(static_cast<int>(std::lround(wa * (colors[0].*part)() + wb * (colors[1].*part)() +
+                                                               wc * (colors[2].*part)())),
+                                  0, 255);
+            };
+            line[x] = qRgb(mix(&QColor::red), mix(&QColor::green), mix(&QColor::blue));
+        }
+    }
+    painter_.save();
+    painter_.setTransform(QTransform());
+    painter_.drawImage(bounds, shade);
+    painter_.restore();
 }
 
 void Canvas::SetPixel(QPointF p, QColor color)
@@ -523,6 +776,9 @@ void Canvas::Text(const TextRun& run)
     constexpr int kOpaque = 2;
     constexpr int kClipped = 4;
     painter_.save();
+    // The text's background is filled here, as the mode and colour in
+    // force say; the glyphs themselves never draw one.
+    painter_.setBackgroundMode(Qt::TransparentMode);
     if (run.Box && (run.Options & kOpaque)) {
         painter_.setTransform(toTarget * base_);
         painter_.fillRect(run.Box->normalized(), state_.BkColor);
@@ -593,36 +849,54 @@ void Canvas::StretchImage(const QRectF& dest, const QImage& image, const QRectF&
     painter_.save();
     painter_.setTransform(toTarget * base_);
     const QRectF box = dest.normalized();
+    const bool rasterOps = painter_.paintEngine() && painter_.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
     switch (rop) {
     case ropBlackness: painter_.fillRect(box, Qt::black); break;
     case ropWhiteness: painter_.fillRect(box, Qt::white); break;
     case ropPatCopy:
-        ApplyBrush();
+    case ropPatInvert:
+    case ropDstInvert:
+        if (rop != ropPatCopy && !rasterOps)
+            break;
+        ApplyBackground();
+        if (rop == ropDstInvert)
+            painter_.setBrush(Qt::black);
+        else
+            ApplyBrush();
+        if (rop == ropPatInvert)
+            painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        else if (rop == ropDstInvert)
+            painter_.setCompositionMode(QPainter::RasterOp_NotDestination);
         painter_.setPen(Qt::NoPen);
         painter_.drawRect(box);
         break;
     default: {
         if (image.isNull())
             break;
-        QImage picture = image.mirrored(dest.width() < 0, dest.height() < 0);
-        QRectF from = source;
-        if (dest.width() < 0)
-            from.moveLeft(image.width() - source.right());
-        if (dest.height() < 0)
-            from.moveTop(image.height() - source.bottom());
+        QImage picture = image;
         if (rop == ropNotSrcCopy)
             picture.invertPixels();
-        const bool rasterOps = painter_.paintEngine() && painter_.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
         if (rasterOps && rop == ropSrcAnd)
             painter_.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
         else if (rasterOps && rop == ropSrcPaint)
             painter_.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
         else if (rasterOps && rop == ropSrcInvert)
             painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        painter_.drawImage(box, picture, from);
+        drawImagePart(painter_, dest, picture, source);
         break;
     }
     }
+    painter_.restore();
+}
+
+void Canvas::BlendImage(const QRectF& dest, const QImage& image, const QRectF& source, double opacity)
+{
+    if (image.isNull() || !(opacity > 0))
+        return;
+    painter_.save();
+    painter_.setTransform(LogicalToTarget() * base_);
+    painter_.setOpacity(std::min(opacity, 1.0));
+    drawImagePart(painter_, dest, image, source);
     painter_.restore();
 }
 

@@ -40,9 +40,27 @@ struct Font {
     QString Face;
 };
 
+// A region: an area made of rectangles, in logical units.
+struct Region {
+    QPainterPath Area;
+};
+
 // An object of the metafile's object table. Objects this player does not
-// use (palettes, regions) still take their slot.
-using Object = std::variant<std::monostate, Pen, Brush, Font>;
+// use (palettes) still take their slot.
+using Object = std::variant<std::monostate, Pen, Brush, Font, Region>;
+
+// The part of a bitmap that a blit without a source size copies: the
+// destination's size from the source origin; when the bitmap ends before
+// that (it was recorded at another resolution than the destination's
+// units), all of the bitmap from the origin.
+QRectF BlitSource(QPointF origin, QSizeF size, QSize bitmap);
+
+// The area covered by rectangles (a region's), as one outline when there
+// are few of them.
+QPainterPath AreaOfRects(const std::vector<QRectF>& rects);
+
+// The brushes of the stock objects (white, grey, black and null brushes).
+std::optional<Brush> StockBrush(std::uint32_t stockIndex);
 
 // Mapping modes.
 enum MapMode { mmText = 1, mmLoMetric, mmHiMetric, mmLoEnglish, mmHiEnglish, mmTwips, mmIsotropic, mmAnisotropic };
@@ -79,13 +97,21 @@ public:
     void SelectStock(std::uint32_t stockIndex);
     void Delete(std::size_t index);
 
+    // The brush or region in a slot, if the slot holds one.
+    std::optional<Brush> BrushAt(std::size_t index) const;
+    const Region* RegionAt(std::size_t index) const;
+
     // State.
-    int FontCharset() const { return state_.CurrentFont.Charset; }
+    const Font& CurrentFont() const { return state_.CurrentFont; }
+    const Brush& CurrentBrush() const { return state_.CurrentBrush; }
+    QColor TextColor() const { return state_.TextColor; }
+    QColor BkColor() const { return state_.BkColor; }
     void SetMapMode(int mode) { state_.Mode = mode; }
     void SetWindowOrg(QPointF p) { state_.WindowOrg = p; }
     void SetWindowExt(QSizeF s);
     void SetViewportOrg(QPointF p) { state_.ViewportOrg = p; }
     void SetViewportExt(QSizeF s);
+    void OffsetViewportOrg(QPointF d) { state_.ViewportOrg += d; }
     void OffsetWindowOrg(QPointF d) { state_.WindowOrg += d; }
     void ScaleWindowExt(double xNum, double xDenom, double yNum, double yDenom);
     void SetWorldTransform(const QTransform& t);
@@ -105,6 +131,10 @@ public:
     // 5 (copy) removes the clip.
     void SelectClipRects(const std::vector<QRectF>& deviceRects, int mode);
     void ResetClip();
+    // Combines the clip with a region in logical units; mode as above.
+    void SelectClipRegion(const QPainterPath& logical, int mode);
+    // Moves the clip by a distance in logical units.
+    void OffsetClip(QPointF logical);
 
     // Drawing; between BeginPath and EndPath figures are collected instead.
     void MoveTo(QPointF p);
@@ -121,11 +151,29 @@ public:
     // kind 0 arc, 1 pie, 2 chord; the figure runs counter-clockwise from
     // the start radial to the end radial.
     void Arc(const QRectF& box, QPointF start, QPointF end, int kind);
+    // An arc that starts with a line from the current position and leaves
+    // the position at its end.
+    void ArcTo(const QRectF& box, QPointF start, QPointF end);
+    // The same for an arc of a circle given by angles in degrees.
+    void AngleArc(QPointF centre, double radius, double startAngle, double sweepAngle);
+    // Regions in logical units: filled with a brush, framed with a brush
+    // (the frame's width and height in logical units, inside the region),
+    // or inverted.
+    void FillRegion(const QPainterPath& area, const Brush& brush);
+    void FrameRegion(const QPainterPath& area, const Brush& brush, QSizeF frame);
+    void InvertRegion(const QPainterPath& area);
+    // Shaded fills: a rectangle from one colour to another, left to right
+    // or top to bottom, and a triangle between the colours of its corners.
+    void GradientRect(const QRectF& box, QColor from, QColor to, bool vertical);
+    void GradientTriangle(const QPolygonF& corners, const QColor (&colors)[3]);
     void SetPixel(QPointF p, QColor color);
     void Text(const TextRun& run);
     // Copies the source rectangle of the image into the destination; rop is
     // the raster operation. A null image fills the destination per rop.
     void StretchImage(const QRectF& dest, const QImage& image, const QRectF& source, std::uint32_t rop);
+    // Draws the source rectangle of an image with an alpha channel over
+    // the destination, at the opacity (0 to 1).
+    void BlendImage(const QRectF& dest, const QImage& image, const QRectF& source, double opacity);
 
     void BeginPath();
     void EndPath() { inPath_ = false; }
@@ -159,11 +207,20 @@ private:
     QTransform LogicalToTarget() const;
     void ApplyClip();
     void ApplyPen(const QTransform& toTarget);
-    void ApplyBrush();
+    void ApplyBrush() { ApplyBrush(state_.CurrentBrush); }
+    void ApplyBrush(const Brush& brush);
+    void ApplyBackground();
+    // Fills an area in logical units with a brush as the current one.
+    void FillWith(const QPainterPath& area, const Brush& brush);
     // Draws (or, inside a path bracket, collects) a figure.
     void Emit(const QPainterPath& figure, bool closedFigure);
     void Draw(const QPainterPath& figure, bool fill, bool stroke);
     QFont DeviceFont(double& pixelSize) const;
+    // Adds a figure that starts at the current position (inside a path
+    // bracket: continues the path) and moves the position to its end.
+    void EmitConnected(const QPainterPath& figure);
+    // A line from the current position to the arc's start, then the arc.
+    void LineAndArc(const QRectF& box, double from, double sweep);
     void ClipTo(const QPainterPath& area, int mode);
 
     QPainter& painter_;
@@ -176,6 +233,7 @@ private:
     std::vector<std::optional<Object>> objects_;  // empty: a free slot
     bool inPath_ = false;
     QPainterPath path_;
+    qint64 shadedPixels_ = 0;
 };
 
 }  // namespace km::metafile

@@ -4,6 +4,8 @@
 #include "platform/MetafileCanvas.h"
 #include "platform/MetafilePlayers.h"
 
+#include <cstring>
+#include <optional>
 #include <vector>
 
 namespace km::metafile {
@@ -15,6 +17,9 @@ enum WmfFunction : std::uint16_t {
     wmfSaveDC = 0x001E,
     wmfCreatePalette = 0x00F7,
     wmfSetBkMode = 0x0102,
+    wmfInvertRegion = 0x012A,
+    wmfPaintRegion = 0x012B,
+    wmfSelectClipRegion = 0x012C,
     wmfSetMapMode = 0x0103,
     wmfSetPolyFillMode = 0x0106,
     wmfRestoreDC = 0x0127,
@@ -27,6 +32,9 @@ enum WmfFunction : std::uint16_t {
     wmfSetTextColor = 0x0209,
     wmfSetWindowOrg = 0x020B,
     wmfSetWindowExt = 0x020C,
+    wmfOffsetViewportOrg = 0x0211,
+    wmfOffsetClipRgn = 0x0220,
+    wmfFillRegion = 0x0228,
     wmfOffsetWindowOrg = 0x020F,
     wmfCreatePenIndirect = 0x02FA,
     wmfCreateFontIndirect = 0x02FB,
@@ -34,6 +42,7 @@ enum WmfFunction : std::uint16_t {
     wmfPolygon = 0x0324,
     wmfPolyline = 0x0325,
     wmfScaleWindowExt = 0x0410,
+    wmfFrameRegion = 0x0429,
     wmfExcludeClipRect = 0x0415,
     wmfIntersectClipRect = 0x0416,
     wmfEllipse = 0x0418,
@@ -44,13 +53,17 @@ enum WmfFunction : std::uint16_t {
     wmfTextOut = 0x0521,
     wmfPolyPolygon = 0x0538,
     wmfRoundRect = 0x061C,
+    wmfPatBlt = 0x061D,
     wmfCreateRegion = 0x06FF,
     wmfArc = 0x0817,
     wmfPie = 0x081A,
     wmfChord = 0x0830,
+    wmfBitBlt = 0x0922,
     wmfDibBitBlt = 0x0940,
     wmfExtTextOut = 0x0A32,
+    wmfStretchBlt = 0x0B23,
     wmfDibStretchBlt = 0x0B41,
+    wmfSetDibToDev = 0x0D33,
     wmfStretchDib = 0x0F43,
 };
 
@@ -110,16 +123,68 @@ Font readFont(ByteCursor& p)
     return f;
 }
 
-// The bitmap records: with a bitmap they carry a packed DIB after their
-// parameters; without one (a pattern fill) an extra reserved word.
+// A device-dependent bitmap as the old bitmap records carry it: its
+// header (type, width, height, bytes per row, planes, bits per pixel) and
+// its rows from the top. Monochrome bits show the text colour for 0 and
+// the background colour for 1; other depths without a palette are
+// true-colour rows (24 or 32 bits).
+QImage bitmap16(ByteCursor p, QColor zero, QColor one)
+{
+    p.u16();  // type
+    const int width = p.i16();
+    const int height = p.i16();
+    const int rowBytes = p.i16();
+    const int planes = p.u8();
+    const int bitsPixel = p.u8();
+    if (!p.ok() || width <= 0 || height <= 0 || planes != 1 || rowBytes < (width * bitsPixel + 7) / 8 ||
+        static_cast<qint64>(width) * height > kMaxImagePixels || !p.has(static_cast<qsizetype>(rowBytes) * height))
+        return {};
+    const auto* bits = reinterpret_cast<const uchar*>(p.data() + p.pos());
+    if (bitsPixel == 1) {
+        QImage image(width, height, QImage::Format_Mono);
+        image.setColorTable({zero.rgb(), one.rgb()});
+        for (int y = 0; y < height; ++y)
+            std::memcpy(image.scanLine(y), bits + static_cast<qsizetype>(y) * rowBytes, (width + 7) / 8);
+        return image;
+    }
+    if (bitsPixel != 24 && bitsPixel != 32)
+        return {};
+    QImage image(width, height, QImage::Format_RGB32);
+    const int step = bitsPixel / 8;
+    for (int y = 0; y < height; ++y) {
+        const uchar* row = bits + static_cast<qsizetype>(y) * rowBytes;
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = qRgb(row[x * step + 2], row[x * step + 1], row[x * step]);
+    }
+    return image;
+}
+
+// Whether a packed bitmap's rows run from the bottom (a positive height).
+bool bottomUpDib(const QByteArray& dib)
+{
+    ByteCursor header(dib);
+    const std::uint32_t size = header.u32();
+    if (size == 12) {
+        header.skip(2);
+        return true;
+    }
+    header.skip(4);
+    return header.i32() >= 0;
+}
+
+// The bitmap records: with a bitmap they carry it after their parameters
+// (a packed DIB, or a device-dependent bitmap in the oldest ones); without
+// one (a pattern fill) an extra reserved word.
 void bitmapRecord(Canvas& canvas, std::uint16_t function, ByteCursor& p, qsizetype recordWords)
 {
     const bool withoutBitmap = recordWords == (function >> 8) + 3;
+    const bool stretch = function != wmfDibBitBlt && function != wmfBitBlt;
     const std::uint32_t rop = p.u32();
     double srcW = 0, srcH = 0, srcX = 0, srcY = 0;
     if (function == wmfStretchDib)
         p.u16();  // colour usage
-    if (function != wmfDibBitBlt) {
+    if (stretch) {
         srcH = p.i16();
         srcW = p.i16();
     }
@@ -130,7 +195,7 @@ void bitmapRecord(Canvas& canvas, std::uint16_t function, ByteCursor& p, qsizety
     const double destH = p.i16();
     const double destW = p.i16();
     const QPointF dest = pointYX(p);
-    if (function == wmfDibBitBlt) {
+    if (!stretch) {
         srcW = destW;
         srcH = destH;
     }
@@ -141,18 +206,102 @@ void bitmapRecord(Canvas& canvas, std::uint16_t function, ByteCursor& p, qsizety
         canvas.StretchImage(target, QImage(), QRectF(), rop);
         return;
     }
+    const bool deviceBitmap = function == wmfBitBlt || function == wmfStretchBlt;
+    const QByteArray dib = deviceBitmap ? QByteArray() : p.bytes(p.remaining());
+    const QImage image = deviceBitmap ? bitmap16(p.sub(p.pos(), p.remaining()), canvas.TextColor(), canvas.BkColor())
+                                      : DecodePackedDib(dib);
+    if (image.isNull())
+        return;
+    if (!stretch) {
+        canvas.StretchImage(target, image, BlitSource(QPointF(srcX, srcY), QSizeF(srcW, srcH), image.size()), rop);
+        return;
+    }
+    // StretchDIBits counts the rows of a bottom-up bitmap from its bottom.
+    if (function == wmfStretchDib && bottomUpDib(dib))
+        srcY = image.height() - srcY - srcH;
+    canvas.StretchImage(target, image, QRectF(srcX, srcY, srcW, srcH), rop);
+}
+
+// SetDIBitsToDevice: a bitmap copied unscaled, rows of a bottom-up bitmap
+// counted from its bottom.
+void dibToDevice(Canvas& canvas, ByteCursor& p)
+{
+    p.u16();  // colour usage
+    p.u16();  // scan count
+    p.u16();  // first scan
+    double srcY = p.i16();
+    const double srcX = p.i16();
+    const double height = p.i16();
+    const double width = p.i16();
+    const QPointF dest = pointYX(p);
+    if (!p.ok())
+        return;
     const QByteArray dib = p.bytes(p.remaining());
     const QImage image = DecodePackedDib(dib);
     if (image.isNull())
         return;
-    // StretchDIBits counts the rows of a bottom-up bitmap from its bottom.
-    if (function == wmfStretchDib) {
-        ByteCursor header(dib);
-        header.seek(8);
-        if (header.u32() < 0x80000000U && header.ok())
-            srcY = image.height() - srcY - srcH;
+    if (bottomUpDib(dib))
+        srcY = image.height() - srcY - height;
+    constexpr std::uint32_t kSrcCopy = 0x00CC0020;
+    canvas.StretchImage(QRectF(dest, QSizeF(width, height)), image, QRectF(srcX, srcY, width, height), kSrcCopy);
+}
+
+// A region object: its bounding box and, scan by scan, the spans it covers.
+Region region(ByteCursor& p)
+{
+    p.skip(2 + 2 + 4 + 2);  // next in chain, object type, object count, size
+    const qsizetype scans = p.u16();
+    p.u16();  // longest scan
+    const double left = p.i16(), top = p.i16(), right = p.i16(), bottom = p.i16();
+    if (!p.ok())
+        return {};
+    std::vector<QRectF> rects;
+    for (qsizetype i = 0; i < scans && p.ok(); ++i) {
+        const qsizetype count = p.u16();
+        const double scanTop = p.i16();
+        const double scanBottom = p.i16();
+        if (!p.has(2 * count + 2))
+            break;
+        for (qsizetype k = 0; k + 1 < count; k += 2) {
+            const double spanLeft = p.i16();
+            const double spanRight = p.i16();
+            rects.emplace_back(QPointF(spanLeft, scanTop), QPointF(spanRight, scanBottom));
+        }
+        p.skip(2 * (count % 2) + 2);  // an odd coordinate, the count again
     }
-    canvas.StretchImage(target, image, QRectF(srcX, srcY, srcW, srcH), rop);
+    if (rects.empty())
+        rects.emplace_back(QPointF(left, top), QPointF(right, bottom));
+    return Region{AreaOfRects(rects)};
+}
+
+void regionRecord(Canvas& canvas, std::uint16_t function, ByteCursor& p)
+{
+    const std::size_t index = p.u16();
+    const Region* area = canvas.RegionAt(index);
+    if (function == wmfSelectClipRegion) {
+        // Selecting no region removes the clip.
+        if (!p.ok()) return;
+        if (area) canvas.SelectClipRegion(area->Area, 5);
+        else canvas.ResetClip();
+        return;
+    }
+    if (!area)
+        return;
+    if (function == wmfPaintRegion || function == wmfInvertRegion) {
+        if (!p.ok()) return;
+        if (function == wmfPaintRegion) canvas.FillRegion(area->Area, canvas.CurrentBrush());
+        else canvas.InvertRegion(area->Area);
+        return;
+    }
+    const std::optional<Brush> brush = canvas.BrushAt(p.u16());
+    if (function == wmfFillRegion) {
+        if (p.ok() && brush) canvas.FillRegion(area->Area, *brush);
+        return;
+    }
+    const double height = p.i16();
+    const double width = p.i16();
+    if (p.ok() && brush)
+        canvas.FrameRegion(area->Area, *brush, QSizeF(width, height));
 }
 
 void textOut(Canvas& canvas, ByteCursor& p)
@@ -165,8 +314,34 @@ void textOut(Canvas& canvas, ByteCursor& p)
         return;
     TextRun run;
     run.Reference = at;
-    run.Text = DecodeText(text, canvas.FontCharset());
+    run.Text = DecodeFontText(text, canvas.CurrentFont());
     canvas.Text(run);
+}
+
+// Advances are per byte; the text's 16-bit units take them in turn: a
+// character of two bytes takes both, the second half of a character
+// beyond 16 bits none.
+std::vector<double> advancesPerUnit(const QString& text, const std::vector<double>& perByte, qsizetype length)
+{
+    if (text.size() == length)
+        return perByte;
+    // A symbol font gives one character per byte, some beyond 16 bits.
+    const bool onePerByte = text.toUcs4().size() == length;
+    std::vector<double> out;
+    qsizetype byte = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isLowSurrogate() && onePerByte) {
+            out.push_back(0);
+            continue;
+        }
+        const qsizetype width = onePerByte || c.unicode() < 0x80 ? 1 : 2;
+        double sum = 0;
+        for (qsizetype k = 0; k < width && byte < length; ++k)
+            sum += perByte[static_cast<std::size_t>(byte++)];
+        out.push_back(sum);
+    }
+    return out;
 }
 
 void extTextOut(Canvas& canvas, ByteCursor& p)
@@ -187,20 +362,9 @@ void extTextOut(Canvas& canvas, ByteCursor& p)
         for (qsizetype i = 0; i < length; ++i)
             run.Advances.push_back(p.i16());
     }
-    run.Text = DecodeText(text, canvas.FontCharset());
-    // Advances are per byte; a character of two bytes takes both.
-    if (!run.Advances.empty() && run.Text.size() != length) {
-        std::vector<double> perChar;
-        qsizetype byte = 0;
-        for (const QChar c : run.Text) {
-            const qsizetype width = c.unicode() < 0x80 ? 1 : 2;
-            double sum = 0;
-            for (qsizetype k = 0; k < width && byte < length; ++k)
-                sum += run.Advances[static_cast<std::size_t>(byte++)];
-            perChar.push_back(sum);
-        }
-        run.Advances = std::move(perChar);
-    }
+    run.Text = DecodeFontText(text, canvas.CurrentFont());
+    if (!run.Advances.empty())
+        run.Advances = advancesPerUnit(run.Text, run.Advances, length);
     canvas.Text(run);
 }
 
@@ -210,9 +374,17 @@ void playRecord(Canvas& canvas, std::uint16_t function, ByteCursor& p, qsizetype
     // all there.
     switch (function) {
     case wmfSaveDC: canvas.SaveDC(); return;
+    case wmfBitBlt:
+    case wmfStretchBlt:
     case wmfDibBitBlt:
     case wmfDibStretchBlt:
     case wmfStretchDib: bitmapRecord(canvas, function, p, recordWords); return;
+    case wmfSetDibToDev: dibToDevice(canvas, p); return;
+    case wmfFillRegion:
+    case wmfFrameRegion:
+    case wmfPaintRegion:
+    case wmfInvertRegion:
+    case wmfSelectClipRegion: regionRecord(canvas, function, p); return;
     case wmfTextOut: textOut(canvas, p); return;
     case wmfExtTextOut: extTextOut(canvas, p); return;
     default: break;
@@ -243,12 +415,16 @@ void playRecord(Canvas& canvas, std::uint16_t function, ByteCursor& p, qsizetype
     }
     case wmfSetWindowOrg:
     case wmfOffsetWindowOrg:
+    case wmfOffsetViewportOrg:
+    case wmfOffsetClipRgn:
     case wmfSetWindowExt:
     case wmfMoveTo:
     case wmfLineTo: {
         const QPointF at = pointYX(p);
         if (!p.ok()) break;
         if (function == wmfSetWindowOrg) canvas.SetWindowOrg(at);
+        else if (function == wmfOffsetViewportOrg) canvas.OffsetViewportOrg(at);
+        else if (function == wmfOffsetClipRgn) canvas.OffsetClip(at);
         else if (function == wmfOffsetWindowOrg) canvas.OffsetWindowOrg(at);
         else if (function == wmfSetWindowExt) canvas.SetWindowExt(QSizeF(at.x(), at.y()));
         else if (function == wmfMoveTo) canvas.MoveTo(at);
@@ -295,8 +471,16 @@ void playRecord(Canvas& canvas, std::uint16_t function, ByteCursor& p, qsizetype
         break;
     }
     case wmfCreatePalette:
-    case wmfCreatePatternBrush:
-    case wmfCreateRegion: canvas.CreateInFreeSlot(std::monostate{}); break;
+    case wmfCreatePatternBrush: canvas.CreateInFreeSlot(std::monostate{}); break;
+    case wmfCreateRegion: canvas.CreateInFreeSlot(region(p)); break;
+    case wmfPatBlt: {
+        const std::uint32_t rop = p.u32();
+        const double h = p.i16();
+        const double w = p.i16();
+        const QPointF at = pointYX(p);
+        if (p.ok()) canvas.StretchImage(QRectF(at, QSizeF(w, h)), QImage(), QRectF(), rop);
+        break;
+    }
     case wmfSelectObject:
     case wmfDeleteObject: {
         const std::size_t index = p.u16();

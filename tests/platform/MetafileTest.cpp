@@ -16,18 +16,7 @@ constexpr QRgb kRed = qRgb(255, 0, 0);
 constexpr QRgb kBlue = qRgb(0, 0, 255);
 constexpr QRgb kMagenta = qRgb(255, 0, 255);
 
-// Plays the metafile scaled into a 200 x 200 white image.
-QImage played(const QByteArray& data, QSize size = QSize(200, 200))
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    const std::optional<km::Metafile> m = km::Metafile::FromData(data);
-    if (m) {
-        QPainter p(&image);
-        m->Play(p, QRectF(QPointF(0, 0), QSizeF(size)));
-    }
-    return image;
-}
+using kmtest::played;
 
 bool anyNear(const QImage& image, int x, int y, QRgb color, int radius = 1)
 {
@@ -113,6 +102,8 @@ struct Sample {
     QByteArray (*make)();
     km::Metafile::Format format;
 };
+
+void PrintTo(const Sample& s, std::ostream* out) { *out << s.name; }
 
 class MetafileSamples : public ::testing::TestWithParam<Sample> {};
 

@@ -6,11 +6,16 @@
 #include <QByteArray>
 #include <QImage>
 #include <QRect>
+#include <QPainter>
 #include <QString>
+
+#include "platform/Metafile.h"
 
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
+#include <vector>
 
 namespace kmtest {
 
@@ -71,6 +76,51 @@ inline QByteArray solidDib(int width, int height, QRgb color)
     return dib;
 }
 
+// A device-independent bitmap in its two parts: the info (header and
+// colour table) and the pixel bits.
+struct Dib {
+    QByteArray Info;
+    QByteArray Bits;
+    QByteArray Packed() const { return Info + Bits; }
+};
+
+// A bitmap of 1, 4, 8, 24 or 32 bits per pixel from its rows, top row
+// first: palette indices, or 0xAARRGGBB values. Stored bottom-up unless
+// topDown; `used` is the header's used-colour count.
+inline Dib makeDib(int bitCount, const std::vector<std::vector<std::uint32_t>>& rows,
+                   const std::vector<QRgb>& palette = {}, bool topDown = false, std::uint32_t used = 0)
+{
+    const int height = static_cast<int>(rows.size());
+    const int width = height ? static_cast<int>(rows[0].size()) : 0;
+    const int stride = (width * bitCount + 31) / 32 * 4;
+    Dib dib;
+    dib.Info = dwords({40, width, topDown ? -height : height});
+    putU16(dib.Info, 1);
+    putU16(dib.Info, static_cast<std::uint32_t>(bitCount));
+    dib.Info += dwords({0, stride * height, 0, 0, used, 0});
+    for (QRgb c : palette)
+        putU32(dib.Info, c & 0xFFFFFF);
+    for (int i = 0; i < height; ++i) {
+        const std::vector<std::uint32_t>& row = rows[static_cast<std::size_t>(topDown ? i : height - 1 - i)];
+        QByteArray bytes(stride, '\0');
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t v = row[static_cast<std::size_t>(x)];
+            if (bitCount < 8) {
+                const int bit = x * bitCount;
+                bytes[bit / 8] = static_cast<char>(bytes[bit / 8] | (v << (8 - bitCount - bit % 8)));
+            } else if (bitCount == 8) {
+                bytes[x] = static_cast<char>(v);
+            } else {
+                const int at = x * bitCount / 8;
+                for (int k = 0; k < bitCount / 8; ++k)
+                    bytes[at + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
+            }
+        }
+        dib.Bits += bytes;
+    }
+    return dib;
+}
+
 // An old-style metafile with a placeable header.
 class WmfBuilder {
 public:
@@ -93,6 +143,9 @@ public:
         return out;
     }
 
+    // Without the placeable header: the records say the size, or nothing does.
+    QByteArray buildBare() const { return body(); }
+
     QByteArray build(const QRect& box, int unitsPerInch) const
     {
         QByteArray out;
@@ -103,18 +156,23 @@ public:
         for (int i = 0; i < 20; i += 2)
             checksum ^= static_cast<std::uint16_t>(static_cast<std::uint8_t>(out.at(i)) | (static_cast<std::uint8_t>(out.at(i + 1)) << 8));
         putU16(out, checksum);
-        QByteArray body = records_;
-        putU32(body, 3);  // end of file
-        putU16(body, 0);
-        out += words({1, 9, 0x0300});
-        putU32(out, static_cast<std::uint32_t>(9 + body.size() / 2));
-        putU16(out, 16);
-        putU32(out, 64);
-        putU16(out, 0);
-        return out + body;
+        return out + body();
     }
 
 private:
+    QByteArray body() const
+    {
+        QByteArray records = records_;
+        putU32(records, 3);  // end of file
+        putU16(records, 0);
+        QByteArray out = words({1, 9, 0x0300});
+        putU32(out, static_cast<std::uint32_t>(9 + records.size() / 2));
+        putU16(out, 16);
+        putU32(out, 64);
+        putU16(out, 0);
+        return out + records;
+    }
+
     QByteArray records_;
 };
 
@@ -166,6 +224,19 @@ inline QByteArray encodedImage(const QImage& image, const char* format, int qual
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format, quality);
     return out;
+}
+
+// The metafile played so that its frame fills a white image.
+inline QImage played(const QByteArray& data, QSize size = QSize(200, 200))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const std::optional<km::Metafile> m = km::Metafile::FromData(data);
+    if (m) {
+        QPainter p(&image);
+        m->Play(p, QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    return image;
 }
 
 }  // namespace kmtest
