@@ -1,5 +1,6 @@
 #include "platform/RichDocument.h"
 
+#include "platform/RichFormat.h"
 #include "platform/RtfReader.h"
 #include "platform/RtfWriter.h"
 #include "platform/TextCodec.h"
@@ -120,6 +121,7 @@ void RichDocument::keep(int from, int to)
         QTextCursor cursor(document_.get());
         QTextBlockFormat format = cursor.blockFormat();
         format.setTextIndent(0);
+        km::rich::layOutTabStops(format);
         cursor.setBlockFormat(format);
     }
 }

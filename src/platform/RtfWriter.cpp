@@ -1,5 +1,6 @@
 #include "platform/RtfWriter.h"
 
+#include "platform/RichFormat.h"
 #include "platform/Rounding.h"
 #include "platform/RtfCodePages.h"
 #include "platform/TextCodec.h"
@@ -30,9 +31,11 @@ struct RunState {
     bool italic = false;
     bool underline = false;
     bool strike = false;
+    int caps = QFont::MixedCase;
     int foreground = 0;
     int background = 0;
     int vertical = QTextCharFormat::AlignNormal;
+    int raise = 0;
     bool operator==(const RunState&) const = default;
 };
 
@@ -100,7 +103,9 @@ private:
         s.strike = f.fontStrikeOut();
         s.foreground = f.hasProperty(QTextFormat::ForegroundBrush) ? colorIndex(f.foreground()) : 0;
         s.background = f.hasProperty(QTextFormat::BackgroundBrush) ? colorIndex(f.background()) : 0;
+        s.caps = f.hasProperty(QTextFormat::FontCapitalization) ? f.fontCapitalization() : QFont::MixedCase;
         s.vertical = f.verticalAlignment();
+        s.raise = rich::raise(f);
         return s;
     }
 
@@ -132,6 +137,9 @@ private:
                     "\\blue" + QByteArray::number(qBlue(rgb)) + ";";
         out_ += "}\r\n\\uc1";
         afterWord_ = true;
+        const double interval = document_.begin().blockFormat().doubleProperty(rich::kDefaultTabProperty);
+        if (interval > 0 && roundToInt(interval * kTwipsPerPixel) != roundToInt(rich::kDefaultTabInterval * kTwipsPerPixel))
+            word("deftab", roundToInt(interval * kTwipsPerPixel));
     }
 
     void word(const char* name, int value)
@@ -171,7 +179,8 @@ private:
             if (twips(pixels) != 0)
                 word(name, twips(pixels));
         }
-        for (const QTextOption::Tab& tab : f.tabPositions()) {
+        lineSpacing(f);
+        for (const QTextOption::Tab& tab : rich::tabStops(f)) {
             if (tab.type == QTextOption::RightTab)
                 word("tqr");
             else if (tab.type == QTextOption::CenterTab)
@@ -192,6 +201,26 @@ private:
         afterWord_ = false;
     }
 
+    void lineSpacing(const QTextBlockFormat& f)
+    {
+        const double height = f.lineHeight();
+        switch (f.lineHeightType()) {
+        case QTextBlockFormat::ProportionalHeight:
+            word("sl", roundToInt(height * 2.4));
+            word("slmult", 1);
+            break;
+        case QTextBlockFormat::MinimumHeight:
+            word("sl", roundToInt(height * kTwipsPerPixel));
+            word("slmult", 0);
+            break;
+        case QTextBlockFormat::FixedHeight:
+            word("sl", -roundToInt(height * kTwipsPerPixel));
+            word("slmult", 0);
+            break;
+        default: break;
+        }
+    }
+
     // Writes the words that take the current state to the format's.
     void runState(const QTextCharFormat& f)
     {
@@ -202,6 +231,20 @@ private:
         if (s.italic != state_.italic) flag("i", "i0", s.italic);
         if (s.underline != state_.underline) flag("ul", "ulnone", s.underline);
         if (s.strike != state_.strike) flag("strike", "strike0", s.strike);
+        if (s.caps != state_.caps) {
+            if (s.caps == QFont::AllUppercase)
+                word("caps");
+            else if (s.caps == QFont::SmallCaps)
+                word("scaps");
+            else
+                word(state_.caps == QFont::SmallCaps ? "scaps0" : "caps0");
+        }
+        if (s.raise != state_.raise) {
+            if (s.raise >= 0)
+                word("up", s.raise);
+            else
+                word("dn", -s.raise);
+        }
         if (s.foreground != state_.foreground) word("cf", s.foreground);
         if (s.background != state_.background) word("highlight", s.background);
         if (s.vertical != state_.vertical) {
