@@ -4,6 +4,7 @@
 #include "platform/RtfCodePages.h"
 #include "platform/RtfState.h"
 #include "platform/RtfTokenizer.h"
+#include "platform/SymbolFonts.h"
 #include "platform/TextCodec.h"
 
 #include <QColor>
@@ -52,7 +53,13 @@ struct Sink {
 struct FontEntry {
     QString name;
     int charset = -1;
+    SymbolFace symbol = SymbolFace::None;  // a font whose bytes are pictures
 };
+
+// Windows programs write a symbol font's byte in 16-bit text as U+F000 plus
+// the byte.
+constexpr char16_t kSymbolPrivateFirst = 0xF020;
+constexpr char16_t kSymbolPrivateLast = 0xF0FF;
 
 // Words that open a part of the document that is never shown: document
 // information, styles, pictures, embedded objects, headers and footers,
@@ -241,6 +248,19 @@ private:
 
     void character(char16_t c) { characters(QStringView(&c, 1)); }
 
+    // A "\\uN" character; in a symbol font, the private-use form of a byte
+    // shows what the byte shows.
+    void unicode(char16_t c)
+    {
+        const FontEntry* entry = font(top().chars.font);
+        if (entry && entry->symbol != SymbolFace::None && c >= kSymbolPrivateFirst && c <= kSymbolPrivateLast) {
+            const char32_t shown = SymbolFontChar(entry->symbol, static_cast<std::uint8_t>(c & 0xFF));
+            characters(QString::fromUcs4(&shown, 1));
+        } else {
+            character(c);
+        }
+    }
+
     void symbol(const QByteArray& s)
     {
         const char c = s.isEmpty() ? '\0' : s.front();
@@ -263,7 +283,7 @@ private:
     void word(const QByteArray& w, bool hasParam, int param)
     {
         if (w == "u") {
-            character(static_cast<char16_t>(param < 0 ? param + 65536 : param));
+            unicode(static_cast<char16_t>(param < 0 ? param + 65536 : param));
             skipCount_ = top().unicodeSkip;
             return;
         }
@@ -350,6 +370,7 @@ private:
         fontName_ += codec(currentFont_.charset).decode(fontNameBytes_);
         fontNameBytes_.clear();
         currentFont_.name = fontName_.trimmed();
+        currentFont_.symbol = SymbolFaceOf(currentFont_.name, currentFont_.charset);
         fontName_.clear();
         fonts_.insert(currentFontNumber_, currentFont_);
     }
@@ -443,7 +464,10 @@ private:
         if (pendingBytes_.isEmpty())
             return;
         const FontEntry* entry = font(top().chars.font);
-        pendingText_ += codec(entry ? entry->charset : -1).decode(pendingBytes_);
+        if (entry && entry->symbol != SymbolFace::None)
+            pendingText_ += DecodeSymbolText(entry->symbol, pendingBytes_);
+        else
+            pendingText_ += codec(entry ? entry->charset : -1).decode(pendingBytes_);
         pendingBytes_.clear();
     }
 

@@ -15,7 +15,8 @@ class TextCodec;
 // (measured from the box's left edge, default stops every "\deftab"),
 // paragraphs and line breaks, code-page characters ("\'hh", decoded by the
 // font's character set or the document's "\ansicpg") and Unicode characters
-// ("\uN" with "\ucN"). Hidden text is left out. Footnotes show their number
+// ("\uN" with "\ucN"); the bytes of symbol fonts (Symbol, Wingdings, fonts
+// of the symbol character set) become the characters they show. Hidden text is left out. Footnotes show their number
 // where they are referred to, and their text follows the body. Tables become
 // paragraphs with the cells separated by tabs, the cells' left edges being
 // the tab stops; the text that stands in for nested tables is skipped.

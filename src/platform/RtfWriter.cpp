@@ -3,12 +3,14 @@
 #include "platform/RichFormat.h"
 #include "platform/Rounding.h"
 #include "platform/RtfCodePages.h"
+#include "platform/SymbolFonts.h"
 #include "platform/TextCodec.h"
 
 #include <QColor>
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <optional>
 #include <vector>
 
 namespace km {
@@ -38,6 +40,16 @@ struct RunState {
     int raise = 0;
     bool operator==(const RunState&) const = default;
 };
+
+// The byte of a symbol font that shows the character.
+std::optional<std::uint8_t> symbolByte(SymbolFace face, char32_t c)
+{
+    for (int b = 0x20; b <= 0xFF; ++b) {
+        if (SymbolFontChar(face, static_cast<std::uint8_t>(b)) == c)
+            return static_cast<std::uint8_t>(b);
+    }
+    return std::nullopt;
+}
 
 class Writing {
 public:
@@ -128,7 +140,7 @@ private:
             out_ += "{\\f" + QByteArray::number(static_cast<int>(i)) + "\\fnil\\fcharset" +
                     QByteArray::number(fonts_[i].charset);
             afterWord_ = true;
-            text(fonts_[i].family, fonts_[i].charset, true);
+            text(fonts_[i].family, fonts_[i].charset, SymbolFace::None, true);
             out_ += ";}";
         }
         out_ += "}\r\n{\\colortbl ;";
@@ -194,7 +206,8 @@ private:
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             runState(fragment.charFormat());
-            text(fragment.text(), fonts_[static_cast<std::size_t>(state_.font)].charset, false);
+            const FontKey& key = fonts_[static_cast<std::size_t>(state_.font)];
+            text(fragment.text(), key.charset, SymbolFaceOf(key.family, key.charset), false);
         }
         word("par");
         out_ += "\r\n";
@@ -287,24 +300,49 @@ private:
         afterWord_ = false;
     }
 
-    // Writes text in the code page of the character set.
-    void text(const QString& s, int charset, bool fontName)
+    // Writes a character of a symbol font as the byte that shows it, or,
+    // when no byte does, as Unicode; answers how many code units it took.
+    qsizetype symbolCharacter(QStringView s, qsizetype i, SymbolFace face)
+    {
+        const bool pair = s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(s[i], s[i + 1]) : s[i].unicode();
+        const qsizetype n = pair ? 2 : 1;
+        const std::optional<std::uint8_t> b = symbolByte(face, c);
+        if (!b) {
+            unicode(s.sliced(i, n));
+        } else if (*b == '\\' || *b == '{' || *b == '}') {
+            out_ += '\\';
+            out_ += static_cast<char>(*b);
+            afterWord_ = false;
+        } else if (*b < 0x7F) {
+            literal(static_cast<char>(*b));
+        } else {
+            hexBytes(QByteArray(1, static_cast<char>(*b)));
+        }
+        return n;
+    }
+
+    // Writes text in the code page of the character set, or, in a symbol
+    // font, as the bytes that show it.
+    void text(const QString& s, int charset, SymbolFace face, bool fontName)
     {
         const int page = rtf::codePageOfCharset(charset);
         const TextCodec& codec = codecs_.codec(page != 0 ? page : codePage_);
         for (qsizetype i = 0; i < s.size(); ++i) {
             const QChar c = s.at(i);
             const char16_t u = c.unicode();
-            if (u == '\\' || u == '{' || u == '}') {
-                out_ += '\\';
-                out_ += static_cast<char>(u);
-                afterWord_ = false;
-            } else if (fontName && u == ';') {
+            if (fontName && u == ';') {
                 hexBytes(QByteArray(1, ';'));
             } else if (u == '\t') {
                 word("tab");
             } else if (u == 0x2028) {
                 word("line");
+            } else if (face != SymbolFace::None) {
+                i += symbolCharacter(s, i, face) - 1;
+            } else if (u == '\\' || u == '{' || u == '}') {
+                out_ += '\\';
+                out_ += static_cast<char>(u);
+                afterWord_ = false;
             } else if (u == 0x00A0) {
                 out_ += "\\~";
                 afterWord_ = false;

@@ -191,4 +191,18 @@ TEST_F(PDFExportTest, WordsWithLigaturesComeBackOutAsTheyWentIn)
     EXPECT_EQ(lines, QStringList({words, words}));
 }
 
+// Word writes Greek letters and list bullets as bytes of the Symbol font:
+// the PDF carries the characters they show.
+TEST_F(PDFExportTest, SymbolFontBytesAreTheirCharacters)
+{
+    addPages({{}});
+    TkmRichView rich;
+    rich.PlaceAt(40, 40, 600, 40);
+    rich.RichText.loadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f3\\fnil\\fcharset2 Symbol;}}"
+                          "\\f0\\fs28 x {\\f3 abg\\'b7} y\\par}");
+    print(rich);
+    TkmPDFExport filter;
+    EXPECT_EQ(runReader(QStringLiteral("pdftotext"), {exportPdf(filter), "-"}).trimmed(), QStringLiteral("x αβγ• y"));
+}
+
 }  // namespace
