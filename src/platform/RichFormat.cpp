@@ -29,7 +29,12 @@ QVariantList toVariants(const QList<QTextOption::Tab>& stops)
 // document raises text by a percentage of that height.
 double heightPerPixel(const QFont& font)
 {
+    // Documents use a handful of fonts; text naming ever more of them starts
+    // the list afresh rather than growing it.
+    constexpr qsizetype kMaxKnown = 64;
     static QHash<QString, double> known;
+    if (known.size() >= kMaxKnown)
+        known.clear();
     QFont large(font);
     large.setPixelSize(1000);
     const QString key = large.key();

@@ -198,12 +198,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\\par}",
                     1, 0},
         StretchCase{"gaps and a frame", "{\\pard\\sa180\\fs28 Para %1 text\\par}", 6, 15}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    kmtest::NamedCase());
 
 }  // namespace

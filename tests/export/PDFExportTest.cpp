@@ -102,13 +102,7 @@ TEST_P(PdfCases, PagesSizesAndText)
         EXPECT_FALSE(text.contains(absent)) << absent.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Pdf, PdfCases, ::testing::ValuesIn(pdfCases()), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name)
-        if (!isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Pdf, PdfCases, ::testing::ValuesIn(pdfCases()), kmtest::NamedCase());
 
 TEST_F(PDFExportTest, FontsAreEmbeddedAndFramesStayVectors)
 {

@@ -134,13 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"raised and lowered", R"({\rtf1\fs24 x{\up6 x}{\dn6 x}x})",
                    {{Probe::Raise, 1, 4}, {Probe::Raise, 2, -4}, {Probe::Raise, 3, 0}}},
         LayoutCase{"raised in large text", R"({\rtf1\fs72 x{\up12 x}})", {{Probe::Raise, 1, 8}}}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    kmtest::NamedCase());
 
 TEST(RichLayoutText, CapitalsAreDrawnAsCapitals)
 {
