@@ -133,10 +133,12 @@ void TkmPageFormer::drawSplit(TkmBand& band)
                         const int height = view.Height;
                         view.Top = 0;
                         view.Height = limit;
+                        // What is left over is asked before the part is written, as for
+                        // the first part: afterwards the view has moved on to the next part.
+                        const int r = stretchable ? stretchable->LeftoverHeight() : 0;
                         if (stretchable)
                             stretchable->StretchPass = 2;
                         drawObject(band, view);
-                        const int r = stretchable ? stretchable->LeftoverHeight() : 0;
                         view.Top = top;
                         view.Height = height;
                         shiftBelow(views, view, r);

@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -21,6 +22,8 @@ void runScript(const QStringList& script)
 
 // A box height of less than two pixels holds nothing; it counts as this.
 constexpr int kLeastTextHeight = 8;
+// Layout heights are compared with this much slack against rounding.
+constexpr double kSlack = 1e-6;
 
 }  // namespace
 
@@ -108,18 +111,15 @@ int TkmRichView::MeasureHeight()
 
 int TkmRichView::LeftoverHeight()
 {
-    const km::ScopedValue<int> start(CharStart, CharStart);
-    const km::ScopedValue<int> end(CharEnd, CharEnd);
     PrepareWorkText();
-    WorkEdit.keep(CharEnd, WorkEdit.length());
-    DrawFrom = 0;
-    FormatRange(false);
-    WorkEdit.keep(0, CharEnd);
-    // Lines break where they break: the room under the last whole line that
-    // fits is carried over too, or the continuation comes up short by it
-    // and its last line is lost.
-    const int unused = std::max(0, Height - FitHeight());
-    return unused + 2 * GapY + km::roundToInt(2.0 * FrameWidth);
+    const km::RichLayout layout(WorkEdit.document(), Width - 2 * GapX);
+    const int stop = layout.stopPosition(CharEnd, Height - 2 * GapY);
+    // The part that fits takes the text down to the line the next part
+    // begins with, the space between paragraphs at the cut included; the
+    // rest of the box is carried over. The next part brings its own gaps,
+    // and the frame takes no room from the text, so the parts together need
+    // no more than the whole text does.
+    return Height - static_cast<int>(std::floor(layout.advance(CharEnd, stop) + kSlack));
 }
 
 void TkmRichView::PrintTo(km::StreamWriter& stream)

@@ -80,6 +80,7 @@ QFont Font::toQFont() const
     f.setStrikeOut(style & fsStrikeOut);
     f.setKerning(false);
     f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(kReportTextStrategy);
     last = Made{name, size, style, f};
     return f;
 }

@@ -41,6 +41,12 @@ struct Font {
     bool operator==(const Font&) const = default;
 };
 
+// Reports draw text glyph by glyph, as the platform drew it: without the
+// typographic ligatures of fonts such as Carlito, so that widths are the
+// sums of the characters' advances and text copied out of a PDF is the text
+// that went in. Every font that draws report text carries this strategy.
+inline constexpr QFont::StyleStrategy kReportTextStrategy = QFont::PreferNoShaping;
+
 // Maps the classic Windows font names onto metric-compatible fonts and
 // makes Chinese text fall back to WenQuanYi Micro Hei. Called once at start.
 void installFontSubstitutions();

@@ -1,5 +1,7 @@
 #include "platform/RichDocument.h"
 
+#include "platform/Font.h"
+#include "platform/RichFormat.h"
 #include "platform/RtfReader.h"
 #include "platform/RtfWriter.h"
 #include "platform/TextCodec.h"
@@ -15,7 +17,9 @@ RichDocument::RichDocument() : document_(std::make_unique<QTextDocument>()), cod
 {
     document_->setUndoRedoEnabled(false);
     document_->setDocumentMargin(0);
-    document_->setDefaultFont(QFont(QStringLiteral("Arial"), 10));
+    QFont font(QStringLiteral("Arial"), 10);
+    font.setStyleStrategy(kReportTextStrategy);
+    document_->setDefaultFont(font);
     // Changes are only announced to a document that has its layout.
     document_->documentLayout();
     QObject::connect(document_.get(), &QTextDocument::contentsChange, document_.get(),
@@ -120,6 +124,7 @@ void RichDocument::keep(int from, int to)
         QTextCursor cursor(document_.get());
         QTextBlockFormat format = cursor.blockFormat();
         format.setTextIndent(0);
+        km::rich::layOutTabStops(format);
         cursor.setBlockFormat(format);
     }
 }

@@ -79,6 +79,14 @@ int RichLayout::heightFrom(int from) const
     return static_cast<int>(std::ceil(lines_.back().bottom - top - kSlack));
 }
 
+double RichLayout::advance(int from, int to) const
+{
+    if (from >= length_ || lines_.empty() || to <= from)
+        return 0;
+    const double top = lines_[lineOf(from)].top;
+    return (to >= length_ ? lines_.back().bottom : lines_[lineOf(to)].top) - top;
+}
+
 int RichLayout::draw(QPainter& painter, int from, double height) const
 {
     const int stop = stopPosition(from, height);

@@ -20,6 +20,10 @@ public:
     // The least whole number of pixels holding the text from `from` on;
     // 0 when no text is left.
     int heightFrom(int from) const;
+    // How far down the text moves from the line holding `from` to the line
+    // holding `to` (spacing between paragraphs included); to the bottom of
+    // the last line when `to` is the text's length.
+    double advance(int from, int to) const;
     // Draws the lines from `from` on that fit `height`, with the painter's
     // origin at the box's top-left corner; returns the stop position.
     int draw(QPainter& painter, int from, double height) const;

@@ -1,7 +1,10 @@
 #include "platform/RtfReader.h"
 
+#include "platform/RichFormat.h"
 #include "platform/RtfCodePages.h"
+#include "platform/RtfState.h"
 #include "platform/RtfTokenizer.h"
+#include "platform/SymbolFonts.h"
 #include "platform/TextCodec.h"
 
 #include <QColor>
@@ -10,6 +13,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,47 +23,43 @@ namespace {
 
 using rtf::Token;
 
-// Lengths are stored in twips; the document lays out in pixels at 96 dpi.
+using rtf::CharState;
+using rtf::ParaState;
+
 constexpr double kTwipsPerPixel = 15.0;
-constexpr int kMaxIndent = 31680;  // 22 inches
-constexpr int kMaxTabStops = 64;
-// Font sizes from 2 points (raised and lowered text is drawn smaller still)
-// up to the largest size of the classic rich-edit control.
-constexpr int kMinHalfPoints = 4;
-constexpr int kMaxHalfPoints = 3276;
+// The default tab interval lies between a twentieth of an inch and 22 inches.
+constexpr int kMinTabInterval = 72;
+constexpr int kMaxTabInterval = 31680;
 
 enum class Destination { Text, FontTable, ColorTable, Skip };
-
-struct CharState {
-    int font = -1;  // -1: the document's default font
-    int halfPoints = 24;
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strike = false;
-    int foreground = 0;
-    int background = -1;
-    QTextCharFormat::VerticalAlignment vertical = QTextCharFormat::AlignNormal;
-};
-
-struct ParaState {
-    Qt::Alignment alignment = Qt::AlignLeft;
-    int left = 0, right = 0, first = 0, before = 0, after = 0;
-    QList<QTextOption::Tab> tabs;
-    QTextOption::TabType nextTabType = QTextOption::LeftTab;
-};
 
 struct Group {
     CharState chars;
     ParaState para;
     Destination destination = Destination::Text;
     int unicodeSkip = 1;
+    bool footnote = false;  // text goes to the footnotes
+};
+
+// Where text is written: the document's body, or the footnotes, which are
+// gathered apart and follow the body at the end.
+struct Sink {
+    QTextCursor cursor;
+    // A paragraph ended by "\par" is followed by a new one only when more
+    // text comes, so a final "\par" adds no empty paragraph.
+    bool paragraphPending = false;
 };
 
 struct FontEntry {
     QString name;
     int charset = -1;
+    SymbolFace symbol = SymbolFace::None;  // a font whose bytes are pictures
 };
+
+// Windows programs write a symbol font's byte in 16-bit text as U+F000 plus
+// the byte.
+constexpr char16_t kSymbolPrivateFirst = 0xF020;
+constexpr char16_t kSymbolPrivateLast = 0xF0FF;
 
 // Words that open a part of the document that is never shown: document
 // information, styles, pictures, embedded objects, headers and footers,
@@ -68,12 +68,13 @@ bool isSkippedDestination(const QByteArray& w)
 {
     static const QList<QByteArray> words = {
         "info",       "stylesheet", "pict",       "object",     "objdata",        "header",       "headerl",
-        "headerr",    "headerf",    "footer",     "footerl",    "footerr",        "footerf",      "footnote",
+        "headerr",    "headerf",    "footer",     "footerl",    "footerr",        "footerf",      "nonesttables",
         "fldinst",    "xe",         "tc",         "txe",        "themedata",      "colorschememapping",
         "datastore",  "latentstyles", "listtable", "listoverridetable", "rsidtbl", "generator",   "xmlnstbl",
         "mmathPr",    "nonshppict", "shp",        "shpinst",    "sp",             "pn",           "pnseclvl",
         "bkmkstart",  "bkmkend",    "template",   "revtbl",     "filetbl",        "docvar",       "userprops",
         "atnid",      "atnauthor",  "annotation", "private",    "fchars",         "lchars",       "pgdsctbl",
+        "ftnsep",     "ftnsepc",    "aftnsep",    "aftnsepc",   "ftncn",          "aftncn",
     };
     return words.contains(w);
 }
@@ -91,29 +92,28 @@ std::optional<char16_t> specialCharacter(const QByteArray& w)
     return it == chars.constEnd() ? std::nullopt : std::optional<char16_t>(*it);
 }
 
-// One reading: the group stack, the tables and the cursor writing into the
+// One reading: the group stack, the tables and the cursors writing into the
 // document.
 class Reading {
 public:
     Reading(const QByteArray& rtf, QTextDocument& document, const TextCodec& fallback)
-        : tokens_(rtf), document_(document), cursor_(&document), codecs_(fallback),
-          codePage_(fallback.codePage())
+        : tokens_(rtf), document_(document), codecs_(fallback), codePage_(fallback.codePage())
     {
     }
 
     int run()
     {
         document_.clear();
-        cursor_ = QTextCursor(&document_);
+        body_.cursor = QTextCursor(&document_);
         // One edit: the document is laid out once, not after every piece.
-        cursor_.beginEditBlock();
+        body_.cursor.beginEditBlock();
         for (;;) {
             const Token t = tokens_.next();
             if (t.kind == Token::End || !take(t))
                 break;
         }
         finish();
-        cursor_.endEditBlock();
+        body_.cursor.endEditBlock();
         return codePage_;
     }
 
@@ -176,12 +176,20 @@ private:
     }
 
     Group& top() { return stack_.back(); }
+    const Group& top() const { return stack_.back(); }
+    Sink& sink() { return top().footnote ? notes_ : body_; }
 
     void closeGroup()
     {
         flush();
         if (top().destination == Destination::FontTable && (!fontNameBytes_.isEmpty() || !fontName_.isEmpty()))
             endFontEntry();
+        const bool endsFootnote = top().footnote && (stack_.size() < 2 || !stack_[stack_.size() - 2].footnote);
+        if (endsFootnote) {
+            // The next footnote starts a paragraph of its own.
+            finishParagraph();
+            notes_.paragraphPending = true;
+        }
         if (stack_.size() == 1)
             finishParagraph();  // the outer group ends the last paragraph
         stack_.pop_back();
@@ -194,7 +202,7 @@ private:
             for (const char c : data) {
                 // Control characters in the text stand for nothing, except a tab.
                 if (c == '\t') {
-                    character(u'\t');
+                    characters(u"\t");
                 } else if (static_cast<unsigned char>(c) >= 0x20) {
                     pendingBytes_.append(c);
                 }
@@ -226,15 +234,30 @@ private:
             fontNameBytes_.append(data);
     }
 
-    void character(char16_t c)
+    void characters(QStringView chars)
     {
         if (top().destination == Destination::Text) {
             decodePending();
-            pendingText_.append(QChar(c));
+            pendingText_.append(chars);
         } else if (top().destination == Destination::FontTable) {
             fontName_ += codec(currentFont_.charset).decode(fontNameBytes_);
             fontNameBytes_.clear();
-            fontName_.append(QChar(c));
+            fontName_.append(chars);
+        }
+    }
+
+    void character(char16_t c) { characters(QStringView(&c, 1)); }
+
+    // A "\\uN" character; in a symbol font, the private-use form of a byte
+    // shows what the byte shows.
+    void unicode(char16_t c)
+    {
+        const FontEntry* entry = font(top().chars.font);
+        if (entry && entry->symbol != SymbolFace::None && c >= kSymbolPrivateFirst && c <= kSymbolPrivateLast) {
+            const char32_t shown = SymbolFontChar(entry->symbol, static_cast<std::uint8_t>(c & 0xFF));
+            characters(QString::fromUcs4(&shown, 1));
+        } else {
+            character(c);
         }
     }
 
@@ -259,9 +282,8 @@ private:
 
     void word(const QByteArray& w, bool hasParam, int param)
     {
-        const bool on = !hasParam || param != 0;
         if (w == "u") {
-            character(static_cast<char16_t>(param < 0 ? param + 65536 : param));
+            unicode(static_cast<char16_t>(param < 0 ? param + 65536 : param));
             skipCount_ = top().unicodeSkip;
             return;
         }
@@ -269,17 +291,23 @@ private:
             character(*c);
             return;
         }
+        if (w == "chftn") {
+            footnoteMark();
+            return;
+        }
         flush();
         Group& g = top();
-        CharState& ch = g.chars;
-        ParaState& pa = g.para;
-        if (w == "par" || w == "sect" || w == "page" || w == "row") {
-            if (g.destination == Destination::Text)
+        if (w == "par" || w == "sect" || w == "page" || w == "row" || w == "nestrow") {
+            // A hidden paragraph mark is hidden too: its paragraph runs on.
+            if (g.destination == Destination::Text && !g.chars.hidden)
                 paragraph();
         } else if (w == "fonttbl") {
             g.destination = Destination::FontTable;
         } else if (w == "colortbl") {
             g.destination = Destination::ColorTable;
+        } else if (w == "footnote") {
+            if (g.destination == Destination::Text)
+                startFootnote(g);
         } else if (isSkippedDestination(w)) {
             g.destination = Destination::Skip;
         } else if (g.destination == Destination::FontTable) {
@@ -293,77 +321,38 @@ private:
             codePage_ = 1252;
         } else if (w == "deff") {
             defaultFont_ = param;
+        } else if (w == "deftab") {
+            if (hasParam)
+                tabInterval_ = std::clamp(param, kMinTabInterval, kMaxTabInterval) / kTwipsPerPixel;
         } else if (w == "uc") {
             g.unicodeSkip = std::clamp(param, 0, 8);
-        } else if (w == "plain") {
-            ch = CharState{};
-        } else if (w == "b") {
-            ch.bold = on;
-        } else if (w == "i") {
-            ch.italic = on;
-        } else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "ulth" || w == "uldash" ||
-                   w == "ulwave" || w == "uldashd" || w == "uldashdd") {
-            ch.underline = on;
-        } else if (w == "ulnone") {
-            ch.underline = false;
-        } else if (w == "strike" || w == "striked") {
-            ch.strike = on;
-        } else if (w == "fs") {
-            ch.halfPoints = std::clamp(hasParam ? param : 24, kMinHalfPoints, kMaxHalfPoints);
-        } else if (w == "f") {
-            ch.font = param;
-        } else if (w == "cf") {
-            ch.foreground = param;
-        } else if (w == "cb" || w == "highlight" || w == "chcbpat") {
-            ch.background = param;
-        } else if (w == "super") {
-            ch.vertical = QTextCharFormat::AlignSuperScript;
-        } else if (w == "sub") {
-            ch.vertical = QTextCharFormat::AlignSubScript;
-        } else if (w == "nosupersub") {
-            ch.vertical = QTextCharFormat::AlignNormal;
-        } else {
-            paragraphWord(pa, w, param);
+        } else if (!rtf::characterWord(g.chars, w, hasParam, param) && !rtf::tableWord(row_, g.para, w, param)) {
+            rtf::paragraphWord(g.para, w, hasParam, param);
         }
     }
 
-    static void paragraphWord(ParaState& pa, const QByteArray& w, int param)
+    // Footnotes: the reference mark is the footnote's number; the footnote's
+    // text, which shows the number again, follows the body at the end.
+    void footnoteMark()
     {
-        const int twips = std::clamp(param, -kMaxIndent, kMaxIndent);
-        const int positive = std::max(twips, 0);
-        if (w == "pard") {
-            pa = ParaState{};
-        } else if (w == "ql") {
-            pa.alignment = Qt::AlignLeft;
-        } else if (w == "qr") {
-            pa.alignment = Qt::AlignRight;
-        } else if (w == "qc") {
-            pa.alignment = Qt::AlignHCenter;
-        } else if (w == "qj" || w == "qd") {
-            pa.alignment = Qt::AlignJustify;
-        } else if (w == "li" || w == "lin") {
-            pa.left = positive;
-        } else if (w == "ri" || w == "rin") {
-            pa.right = positive;
-        } else if (w == "fi") {
-            pa.first = twips;
-        } else if (w == "sb") {
-            pa.before = positive;
-        } else if (w == "sa") {
-            pa.after = positive;
-        } else if (w == "tqr") {
-            pa.nextTabType = QTextOption::RightTab;
-        } else if (w == "tqc") {
-            pa.nextTabType = QTextOption::CenterTab;
-        } else if (w == "tqdec") {
-            pa.nextTabType = QTextOption::DelimiterTab;
-        } else if (w == "tx") {
-            if (pa.tabs.size() < kMaxTabStops) {
-                const QChar delimiter = pa.nextTabType == QTextOption::DelimiterTab ? QLatin1Char('.') : QChar();
-                pa.tabs.append(QTextOption::Tab(positive / kTwipsPerPixel, pa.nextTabType, delimiter));
-            }
-            pa.nextTabType = QTextOption::LeftTab;
+        if (!top().footnote) {
+            ++footnoteCount_;
+            markWaiting_ = true;
         }
+        characters(QString::number(top().footnote ? currentFootnote_ : footnoteCount_));
+    }
+
+    void startFootnote(Group& g)
+    {
+        if (g.footnote)
+            return;  // a footnote inside a footnote is part of it
+        g.footnote = true;
+        if (!notesDocument_) {
+            notesDocument_ = std::make_unique<QTextDocument>();
+            notes_.cursor = QTextCursor(notesDocument_.get());
+        }
+        currentFootnote_ = markWaiting_ ? footnoteCount_ : ++footnoteCount_;
+        markWaiting_ = false;
     }
 
     void fontTableWord(const QByteArray& w, int param)
@@ -381,6 +370,7 @@ private:
         fontName_ += codec(currentFont_.charset).decode(fontNameBytes_);
         fontNameBytes_.clear();
         currentFont_.name = fontName_.trimmed();
+        currentFont_.symbol = SymbolFaceOf(currentFont_.name, currentFont_.charset);
         fontName_.clear();
         fonts_.insert(currentFontNumber_, currentFont_);
     }
@@ -434,11 +424,14 @@ private:
 
     QTextCharFormat charFormat() const
     {
-        const CharState& s = stack_.back().chars;
+        const CharState& s = top().chars;
         QTextCharFormat f;
+        QFont shown = document_.defaultFont();
         if (const FontEntry* entry = font(s.font)) {
-            if (!entry->name.isEmpty())
+            if (!entry->name.isEmpty()) {
                 f.setFontFamilies(QStringList{entry->name});
+                shown.setFamilies(QStringList{entry->name});
+            }
             if (entry->charset >= 0)
                 f.setProperty(rtf::kCharsetProperty, entry->charset);
         }
@@ -447,39 +440,39 @@ private:
         f.setFontItalic(s.italic);
         f.setFontUnderline(s.underline);
         f.setFontStrikeOut(s.strike);
+        if (s.caps != QFont::MixedCase)
+            f.setFontCapitalization(s.caps);
         if (const std::optional<QColor> c = color(s.foreground))
             f.setForeground(*c);
         if (const std::optional<QColor> c = color(s.background))
             f.setBackground(*c);
         if (s.vertical != QTextCharFormat::AlignNormal)
             f.setVerticalAlignment(s.vertical);
+        if (s.raise != 0) {
+            shown.setPointSizeF(s.halfPoints / 2.0);
+            shown.setBold(s.bold);
+            shown.setItalic(s.italic);
+            rich::setRaise(f, s.raise, shown);
+        }
         return f;
     }
 
-    static QTextBlockFormat blockFormat(const ParaState& p)
-    {
-        QTextBlockFormat f;
-        f.setAlignment(p.alignment);
-        f.setLeftMargin(p.left / kTwipsPerPixel);
-        f.setRightMargin(p.right / kTwipsPerPixel);
-        f.setTextIndent(p.first / kTwipsPerPixel);
-        f.setTopMargin(p.before / kTwipsPerPixel);
-        f.setBottomMargin(p.after / kTwipsPerPixel);
-        if (!p.tabs.isEmpty())
-            f.setTabPositions(p.tabs);
-        return f;
-    }
+    QTextBlockFormat blockFormat() const { return rtf::blockFormat(top().para, row_, tabInterval_); }
 
     void decodePending()
     {
         if (pendingBytes_.isEmpty())
             return;
-        const FontEntry* entry = font(stack_.back().chars.font);
-        pendingText_ += codec(entry ? entry->charset : -1).decode(pendingBytes_);
+        const FontEntry* entry = font(top().chars.font);
+        if (entry && entry->symbol != SymbolFace::None)
+            pendingText_ += DecodeSymbolText(entry->symbol, pendingBytes_);
+        else
+            pendingText_ += codec(entry ? entry->charset : -1).decode(pendingBytes_);
         pendingBytes_.clear();
     }
 
-    // Writes the text gathered under the current character state.
+    // Writes the text gathered under the current character state; hidden
+    // text is left out.
     void flush()
     {
         if (stack_.empty())
@@ -487,36 +480,38 @@ private:
         decodePending();
         if (pendingText_.isEmpty())
             return;
-        startPendingParagraph();
-        cursor_.insertText(pendingText_, charFormat());
+        if (!top().chars.hidden) {
+            startPendingParagraph();
+            sink().cursor.insertText(pendingText_, charFormat());
+        }
         pendingText_.clear();
     }
 
-    // A paragraph ended by "\par" is followed by a new one only when more
-    // text comes, so a final "\par" adds no empty paragraph.
     void startPendingParagraph()
     {
-        if (!paragraphPending_)
+        Sink& out = sink();
+        if (!out.paragraphPending)
             return;
-        paragraphPending_ = false;
-        cursor_.insertBlock(blockFormat(top().para), charFormat());
+        out.paragraphPending = false;
+        out.cursor.insertBlock(blockFormat(), charFormat());
     }
 
     void paragraph()
     {
         startPendingParagraph();
         finishParagraph();
-        paragraphPending_ = true;
+        sink().paragraphPending = true;
     }
 
     // The paragraph takes the formatting in force where it ends.
     void finishParagraph()
     {
-        if (paragraphPending_ || top().destination != Destination::Text)
+        Sink& out = sink();
+        if (out.paragraphPending || top().destination != Destination::Text)
             return;
-        cursor_.setBlockFormat(blockFormat(top().para));
-        if (cursor_.block().length() <= 1)
-            cursor_.setBlockCharFormat(charFormat());
+        out.cursor.setBlockFormat(blockFormat());
+        if (out.cursor.block().length() <= 1)
+            out.cursor.setBlockCharFormat(charFormat());
     }
 
     void finish()
@@ -524,17 +519,45 @@ private:
         // Input cut short inside groups still ends its paragraph.
         while (!stack_.empty())
             closeGroup();
+        appendFootnotes();
+    }
+
+    // The footnotes follow the body, each paragraph as it was formatted.
+    void appendFootnotes()
+    {
+        if (!notesDocument_ || notesDocument_->isEmpty())
+            return;
+        QTextCursor& out = body_.cursor;
+        out.movePosition(QTextCursor::End);
+        bool first = document_.isEmpty();
+        for (QTextBlock block = notesDocument_->begin(); block.isValid(); block = block.next()) {
+            if (first) {
+                out.setBlockFormat(block.blockFormat());
+                out.setBlockCharFormat(block.charFormat());
+                first = false;
+            } else {
+                out.insertBlock(block.blockFormat(), block.charFormat());
+            }
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                out.insertText(it.fragment().text(), it.fragment().charFormat());
+        }
     }
 
     rtf::Tokenizer tokens_;
     QTextDocument& document_;
-    QTextCursor cursor_;
+    Sink body_;
+    std::unique_ptr<QTextDocument> notesDocument_;
+    Sink notes_;
+    int footnoteCount_ = 0;
+    int currentFootnote_ = 0;
+    bool markWaiting_ = false;  // a reference mark waits for its footnote
     rtf::CodecCache codecs_;
     int codePage_;
+    double tabInterval_ = rich::kDefaultTabInterval;
+    rtf::TableRow row_;
     std::vector<Group> stack_;
     int overflow_ = 0;
     int skipCount_ = 0;
-    bool paragraphPending_ = false;
     QByteArray pendingBytes_;
     QString pendingText_;
     QHash<int, FontEntry> fonts_;

@@ -9,10 +9,17 @@ namespace km {
 class TextCodec;
 
 // Reads RTF into a text document: fonts (font table), sizes, bold, italic,
-// underline, strike-out, colours (colour table), alignment, indents, space
-// before and after paragraphs, tab stops, paragraphs and line breaks,
-// code-page characters ("\'hh", decoded by the font's character set or the
-// document's "\ansicpg") and Unicode characters ("\uN" with "\ucN").
+// underline, strike-out, capitals and small capitals, colours (colour
+// table), super- and subscript, raised and lowered text, alignment,
+// indents, space before and after paragraphs, line spacing, tab stops
+// (measured from the box's left edge, default stops every "\deftab"),
+// paragraphs and line breaks, code-page characters ("\'hh", decoded by the
+// font's character set or the document's "\ansicpg") and Unicode characters
+// ("\uN" with "\ucN"); the bytes of symbol fonts (Symbol, Wingdings, fonts
+// of the symbol character set) become the characters they show. Hidden text is left out. Footnotes show their number
+// where they are referred to, and their text follows the body. Tables become
+// paragraphs with the cells separated by tabs, the cells' left edges being
+// the tab stops; the text that stands in for nested tables is skipped.
 //
 // The input may come from anywhere: group nesting is bounded (deeper groups
 // are dropped), "\bin" data must lie inside the input, and nothing the text

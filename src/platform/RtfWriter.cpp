@@ -1,13 +1,16 @@
 #include "platform/RtfWriter.h"
 
+#include "platform/RichFormat.h"
 #include "platform/Rounding.h"
 #include "platform/RtfCodePages.h"
+#include "platform/SymbolFonts.h"
 #include "platform/TextCodec.h"
 
 #include <QColor>
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <optional>
 #include <vector>
 
 namespace km {
@@ -30,11 +33,23 @@ struct RunState {
     bool italic = false;
     bool underline = false;
     bool strike = false;
+    int caps = QFont::MixedCase;
     int foreground = 0;
     int background = 0;
     int vertical = QTextCharFormat::AlignNormal;
+    int raise = 0;
     bool operator==(const RunState&) const = default;
 };
+
+// The byte of a symbol font that shows the character.
+std::optional<std::uint8_t> symbolByte(SymbolFace face, char32_t c)
+{
+    for (int b = 0x20; b <= 0xFF; ++b) {
+        if (SymbolFontChar(face, static_cast<std::uint8_t>(b)) == c)
+            return static_cast<std::uint8_t>(b);
+    }
+    return std::nullopt;
+}
 
 class Writing {
 public:
@@ -100,7 +115,9 @@ private:
         s.strike = f.fontStrikeOut();
         s.foreground = f.hasProperty(QTextFormat::ForegroundBrush) ? colorIndex(f.foreground()) : 0;
         s.background = f.hasProperty(QTextFormat::BackgroundBrush) ? colorIndex(f.background()) : 0;
+        s.caps = f.hasProperty(QTextFormat::FontCapitalization) ? f.fontCapitalization() : QFont::MixedCase;
         s.vertical = f.verticalAlignment();
+        s.raise = rich::raise(f);
         return s;
     }
 
@@ -123,7 +140,7 @@ private:
             out_ += "{\\f" + QByteArray::number(static_cast<int>(i)) + "\\fnil\\fcharset" +
                     QByteArray::number(fonts_[i].charset);
             afterWord_ = true;
-            text(fonts_[i].family, fonts_[i].charset, true);
+            text(fonts_[i].family, fonts_[i].charset, SymbolFace::None, true);
             out_ += ";}";
         }
         out_ += "}\r\n{\\colortbl ;";
@@ -132,6 +149,9 @@ private:
                     "\\blue" + QByteArray::number(qBlue(rgb)) + ";";
         out_ += "}\r\n\\uc1";
         afterWord_ = true;
+        const double interval = document_.begin().blockFormat().doubleProperty(rich::kDefaultTabProperty);
+        if (interval > 0 && roundToInt(interval * kTwipsPerPixel) != roundToInt(rich::kDefaultTabInterval * kTwipsPerPixel))
+            word("deftab", roundToInt(interval * kTwipsPerPixel));
     }
 
     void word(const char* name, int value)
@@ -171,7 +191,8 @@ private:
             if (twips(pixels) != 0)
                 word(name, twips(pixels));
         }
-        for (const QTextOption::Tab& tab : f.tabPositions()) {
+        lineSpacing(f);
+        for (const QTextOption::Tab& tab : rich::tabStops(f)) {
             if (tab.type == QTextOption::RightTab)
                 word("tqr");
             else if (tab.type == QTextOption::CenterTab)
@@ -185,11 +206,32 @@ private:
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             runState(fragment.charFormat());
-            text(fragment.text(), fonts_[static_cast<std::size_t>(state_.font)].charset, false);
+            const FontKey& key = fonts_[static_cast<std::size_t>(state_.font)];
+            text(fragment.text(), key.charset, SymbolFaceOf(key.family, key.charset), false);
         }
         word("par");
         out_ += "\r\n";
         afterWord_ = false;
+    }
+
+    void lineSpacing(const QTextBlockFormat& f)
+    {
+        const double height = f.lineHeight();
+        switch (f.lineHeightType()) {
+        case QTextBlockFormat::ProportionalHeight:
+            word("sl", roundToInt(height * 2.4));
+            word("slmult", 1);
+            break;
+        case QTextBlockFormat::MinimumHeight:
+            word("sl", roundToInt(height * kTwipsPerPixel));
+            word("slmult", 0);
+            break;
+        case QTextBlockFormat::FixedHeight:
+            word("sl", -roundToInt(height * kTwipsPerPixel));
+            word("slmult", 0);
+            break;
+        default: break;
+        }
     }
 
     // Writes the words that take the current state to the format's.
@@ -202,6 +244,20 @@ private:
         if (s.italic != state_.italic) flag("i", "i0", s.italic);
         if (s.underline != state_.underline) flag("ul", "ulnone", s.underline);
         if (s.strike != state_.strike) flag("strike", "strike0", s.strike);
+        if (s.caps != state_.caps) {
+            if (s.caps == QFont::AllUppercase)
+                word("caps");
+            else if (s.caps == QFont::SmallCaps)
+                word("scaps");
+            else
+                word(state_.caps == QFont::SmallCaps ? "scaps0" : "caps0");
+        }
+        if (s.raise != state_.raise) {
+            if (s.raise >= 0)
+                word("up", s.raise);
+            else
+                word("dn", -s.raise);
+        }
         if (s.foreground != state_.foreground) word("cf", s.foreground);
         if (s.background != state_.background) word("highlight", s.background);
         if (s.vertical != state_.vertical) {
@@ -244,24 +300,49 @@ private:
         afterWord_ = false;
     }
 
-    // Writes text in the code page of the character set.
-    void text(const QString& s, int charset, bool fontName)
+    // Writes a character of a symbol font as the byte that shows it, or,
+    // when no byte does, as Unicode; answers how many code units it took.
+    qsizetype symbolCharacter(QStringView s, qsizetype i, SymbolFace face)
+    {
+        const bool pair = s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(s[i], s[i + 1]) : s[i].unicode();
+        const qsizetype n = pair ? 2 : 1;
+        const std::optional<std::uint8_t> b = symbolByte(face, c);
+        if (!b) {
+            unicode(s.sliced(i, n));
+        } else if (*b == '\\' || *b == '{' || *b == '}') {
+            out_ += '\\';
+            out_ += static_cast<char>(*b);
+            afterWord_ = false;
+        } else if (*b < 0x7F) {
+            literal(static_cast<char>(*b));
+        } else {
+            hexBytes(QByteArray(1, static_cast<char>(*b)));
+        }
+        return n;
+    }
+
+    // Writes text in the code page of the character set, or, in a symbol
+    // font, as the bytes that show it.
+    void text(const QString& s, int charset, SymbolFace face, bool fontName)
     {
         const int page = rtf::codePageOfCharset(charset);
         const TextCodec& codec = codecs_.codec(page != 0 ? page : codePage_);
         for (qsizetype i = 0; i < s.size(); ++i) {
             const QChar c = s.at(i);
             const char16_t u = c.unicode();
-            if (u == '\\' || u == '{' || u == '}') {
-                out_ += '\\';
-                out_ += static_cast<char>(u);
-                afterWord_ = false;
-            } else if (fontName && u == ';') {
+            if (fontName && u == ';') {
                 hexBytes(QByteArray(1, ';'));
             } else if (u == '\t') {
                 word("tab");
             } else if (u == 0x2028) {
                 word("line");
+            } else if (face != SymbolFace::None) {
+                i += symbolCharacter(s, i, face) - 1;
+            } else if (u == '\\' || u == '{' || u == '}') {
+                out_ += '\\';
+                out_ += static_cast<char>(u);
+                afterWord_ = false;
             } else if (u == 0x00A0) {
                 out_ += "\\~";
                 afterWord_ = false;

@@ -8,6 +8,7 @@
 #include "model/LineView.h"
 #include "model/PictureView.h"
 #include "model/RichView.h"
+#include "platform/RichLayout.h"
 #include "model/ShapeView.h"
 #include "model/SubReportView.h"
 #include "support/MetafileBuilder.h"
@@ -113,5 +114,90 @@ TEST_F(PrepareViewKinds, RichTextWithAnExpressionStretchesAndSplitsOverPages)
     for (int i = 1; i <= 80; ++i)
         EXPECT_EQ(rows[i - 1], QStringLiteral("Row %1 of 80").arg(i));
 }
+
+}  // namespace
+
+namespace {
+
+struct StretchCase {
+    const char* name;
+    const char* paragraph;  // %1 is the paragraph's number
+    int gapY;
+    std::uint16_t frame;
+};
+
+void PrintTo(const StretchCase& c, std::ostream* os) { *os << c.name; }
+
+class RichStretch : public PrepareViewKinds, public ::testing::WithParamInterface<StretchCase> {};
+
+// A stretched rich-text object far taller than a page takes exactly the
+// pages its text needs: every page carries a part, each part but the last
+// is as long as its box allows, and the parts give the text back whole.
+TEST_P(RichStretch, TakesTheTextsPagesAndNoMore)
+{
+    TkmBandView& band = build.AddBand(page, btReportTitle, 100, 20);
+    band.Flags |= flStretched;
+    auto& rich = add<TkmRichView>(10, band.Top, 600, 20);
+    rich.Flags |= flStretched;
+    rich.GapY = GetParam().gapY;
+    rich.FrameTyp = GetParam().frame;
+    QString rtf = QStringLiteral("{\\rtf1\\ansi ");
+    for (int i = 1; i <= 200; ++i)
+        rtf += QString::fromLatin1(GetParam().paragraph).arg(i);
+    rich.RichText.loadRtf((rtf + QLatin1Char('}')).toLatin1());
+    km::RichDocument whole;
+    whole.loadRtf(rich.RichText.saveRtf());
+    const int gapX = rich.GapX;
+    const int gapY = rich.GapY;
+    // Preparing replaces the template's objects: `rich` is not used after it.
+    ASSERT_TRUE(report.Prepare());
+
+    const km::RichLayout layout(whole.document(), 600 - 2 * gapX);
+    const QString all = whole.text();
+    QString joined;
+    int from = 0;
+    const int pages = report.PreparedPages.Count();
+    ASSERT_GT(pages, 1);
+    for (int i = 0; i < pages; ++i) {
+        TkmRichView* part = nullptr;
+        for (TkmView* view : report.PreparedPages.ObjectsToPage(i).ObjectList())
+            if (auto* printed = dynamic_cast<TkmRichView*>(view))
+                part = printed;
+        ASSERT_TRUE(part) << "page " << i + 1 << " of " << pages << " has no text";
+        const QString text = part->RichText.text();
+        ASSERT_FALSE(text.isEmpty()) << "page " << i + 1 << " of " << pages << " is blank";
+        joined += text;
+        int to = from + static_cast<int>(text.size());
+        // A part that ends a paragraph leaves its break out.
+        if (to < all.size() && all.at(to) == QChar::ParagraphSeparator) {
+            joined += QChar::ParagraphSeparator;
+            ++to;
+        }
+        if (i + 1 < pages) {
+            // Not one more line would have fitted the box on this page.
+            EXPECT_EQ(layout.stopPosition(from, part->Height - 2 * gapY), to) << "page " << i + 1;
+        }
+        // The part fits its box.
+        EXPECT_LE(km::RichLayout(part->RichText.document(), 600 - 2 * gapX).heightFrom(0),
+                  part->Height - 2 * gapY)
+            << "page " << i + 1;
+        from = to;
+    }
+    EXPECT_EQ(joined, whole.text());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RichStretch,
+    ::testing::Values(
+        StretchCase{"space after", "{\\pard\\sa180 Para %1 text\\par}", 1, 0},
+        StretchCase{"space before and after", "{\\pard\\sb240\\sa360 Para %1 text\\par}", 1, 0},
+        StretchCase{"twelve points", "{\\pard\\fs24 Para %1 text\\par}", 1, 0},
+        StretchCase{"long unbreakable lines",
+                    "{\\pard\\sa120 %1:"
+                    "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+                    "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\\par}",
+                    1, 0},
+        StretchCase{"gaps and a frame", "{\\pard\\sa180\\fs28 Para %1 text\\par}", 6, 15}),
+    kmtest::NamedCase());
 
 }  // namespace

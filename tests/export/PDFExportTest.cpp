@@ -4,6 +4,7 @@
 #include "ReadBack.h"
 #include "export/PageRange.h"
 #include "model/LineView.h"
+#include "model/RichView.h"
 
 #include <QRegularExpression>
 
@@ -101,13 +102,7 @@ TEST_P(PdfCases, PagesSizesAndText)
         EXPECT_FALSE(text.contains(absent)) << absent.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Pdf, PdfCases, ::testing::ValuesIn(pdfCases()), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name)
-        if (!isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Pdf, PdfCases, ::testing::ValuesIn(pdfCases()), kmtest::NamedCase());
 
 TEST_F(PDFExportTest, FontsAreEmbeddedAndFramesStayVectors)
 {
@@ -161,6 +156,47 @@ TEST_F(PDFExportTest, PageWithoutMarginsIsDrawnInsideThem)
     // The margins in points, the text a few points inside its box.
     EXPECT_NEAR(m.captured(1).toDouble(), 100 * 72 / 91.6256, 4);
     EXPECT_NEAR(m.captured(2).toDouble(), 200 * 72 / 91.6256, 6);
+}
+
+// Carlito, which stands in for Calibri, has ligatures ("ti", "tt", "ffi",
+// "fi"): text is drawn as the report draws it, glyph by glyph, so every word
+// comes back out of the PDF as it went in, from text and rich-text objects.
+TEST_F(PDFExportTest, WordsWithLigaturesComeBackOutAsTheyWentIn)
+{
+    const QString words = QStringLiteral("molestie porttitor office fit ffl affluent");
+    addPages({{}});
+    km::Font carlito;
+    carlito.name = QStringLiteral("Carlito");
+    carlito.size = 14;
+    addMemo({{words}, 40, 40, 600, 30, 0, 0, carlito});
+    TkmRichView rich;
+    rich.PlaceAt(40, 200, 600, 40);
+    rich.RichText.loadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Carlito;}}\\f0\\fs28 " + words.toLatin1() + "\\par}");
+    print(rich);
+    TkmPDFExport filter;
+    const QString file = exportPdf(filter);
+    const QStringList fonts = runReader(QStringLiteral("pdffonts"), {file}).split('\n', Qt::SkipEmptyParts);
+    ASSERT_TRUE(fonts.join('\n').contains(QStringLiteral("Carlito"))) << fonts.join('\n').toStdString();
+    QStringList lines = runReader(QStringLiteral("pdftotext"), {file, "-"}).split('\n', Qt::SkipEmptyParts);
+    for (QString& line : lines)
+        line = line.trimmed();
+    lines.removeAll(QString());
+    lines.removeAll(QStringLiteral("\f"));
+    EXPECT_EQ(lines, QStringList({words, words}));
+}
+
+// Word writes Greek letters and list bullets as bytes of the Symbol font:
+// the PDF carries the characters they show.
+TEST_F(PDFExportTest, SymbolFontBytesAreTheirCharacters)
+{
+    addPages({{}});
+    TkmRichView rich;
+    rich.PlaceAt(40, 40, 600, 40);
+    rich.RichText.loadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f3\\fnil\\fcharset2 Symbol;}}"
+                          "\\f0\\fs28 x {\\f3 abg\\'b7} y\\par}");
+    print(rich);
+    TkmPDFExport filter;
+    EXPECT_EQ(runReader(QStringLiteral("pdftotext"), {exportPdf(filter), "-"}).trimmed(), QStringLiteral("x αβγ• y"));
 }
 
 }  // namespace

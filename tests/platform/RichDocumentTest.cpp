@@ -83,6 +83,20 @@ TEST(RichDocument, KeepCutsBothEndsAndDropsTheFirstLineIndentOfACutParagraph)
     EXPECT_EQ(kmtest::propertyAt(whole.document(), 0, QStringLiteral("first")), QStringLiteral("720"));
 }
 
+// A paragraph cut in front goes on with a line that is not its first: its
+// tab stops still count from the box's left edge.
+TEST(RichDocument, KeepLaysTheTabStopsOfACutParagraphOutAgain)
+{
+    km::RichDocument doc;
+    doc.loadRtf("{\\rtf1 \\fi360\\li720\\tx1440 a\\tab b c\\tab d}");
+    const auto firstStop = [&] { return doc.document().begin().blockFormat().tabPositions().value(0).position; };
+    EXPECT_DOUBLE_EQ(firstStop(), 96 - 72);  // from the first line's start at 72 pixels
+    doc.keep(4, doc.length());
+    EXPECT_EQ(kmtest::shownText(doc.document()), QStringLiteral("c\td"));
+    EXPECT_DOUBLE_EQ(firstStop(), 96 - 48);  // from the margin at 48 pixels
+    EXPECT_EQ(kmtest::propertyAt(doc.document(), 0, QStringLiteral("tabs")), QStringLiteral("1440l"));
+}
+
 TEST(RichDocument, BytesThatAreNotRtfAreText)
 {
     km::RichDocument doc;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RichFormat.h"
+
 #include <QColor>
 #include <QString>
 #include <QTextBlock>
@@ -54,6 +56,18 @@ inline QString propertyAt(const QTextDocument& document, int position, const QSt
     if (name == QLatin1String("color")) return colorName(c.foreground());
     if (name == QLatin1String("background")) return colorName(c.background());
     if (name == QLatin1String("valign")) return QString::number(c.verticalAlignment());
+    if (name == QLatin1String("raise")) return QString::number(km::rich::raise(c));
+    if (name == QLatin1String("caps")) return QString::number(c.fontCapitalization());
+    if (name == QLatin1String("deftab")) return twips(b.doubleProperty(km::rich::kDefaultTabProperty));
+    if (name == QLatin1String("spacing")) {
+        static const char* const kinds[] = {"single", "proportional", "fixed", "minimum", "distance"};
+        const int type = b.lineHeightType();
+        const double h = b.lineHeight();
+        return QString::fromLatin1(kinds[type]) +
+               (type == QTextBlockFormat::ProportionalHeight ? QStringLiteral(" %1%").arg(h)
+                : type == QTextBlockFormat::SingleHeight    ? QString()
+                                                            : QLatin1Char(' ') + twips(h));
+    }
     if (name == QLatin1String("align")) {
         const Qt::Alignment a = b.alignment() & Qt::AlignHorizontal_Mask;
         return a & Qt::AlignRight ? QStringLiteral("right")
@@ -68,7 +82,7 @@ inline QString propertyAt(const QTextDocument& document, int position, const QSt
     if (name == QLatin1String("after")) return twips(b.bottomMargin());
     if (name == QLatin1String("tabs")) {
         QStringList tabs;
-        for (const QTextOption::Tab& t : b.tabPositions())
+        for (const QTextOption::Tab& t : km::rich::tabStops(b))
             tabs << twips(t.position) + QStringLiteral("lrcd").at(t.type);
         return tabs.join(QLatin1Char(','));
     }

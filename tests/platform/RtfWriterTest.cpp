@@ -62,6 +62,13 @@ const std::vector<WriterCase>& cases()
              c.insertText(QStringLiteral("r"), f);
          },
          936, R"({\colortbl ;\red255\green0\blue0;})"},
+        {"symbol fonts write the bytes that show the characters",
+         [](QTextCursor& c) {
+             QTextCharFormat symbol;
+             symbol.setFontFamilies(QStringList{QStringLiteral("Symbol")});
+             c.insertText(QStringLiteral("αβγ•{a0"), symbol);
+         },
+         936, R"(abg\'b7\{\u97?0)"},
         {"centred paragraph",
          [](QTextCursor& c) {
              QTextBlockFormat f;

@@ -10,13 +10,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ostream>
+#include <string>
 
 // Lets GoogleTest print Qt strings in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << b.toHex(' ').toStdString(); }
 
 namespace kmtest {
+
+// Names the cases of a parameterised suite after their `name` field:
+// letters and digits kept, anything else "_".
+struct NamedCase {
+    template <typename Info>
+    std::string operator()(const Info& info) const
+    {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    }
+};
 
 // Bytes from a list of small integers, for byte-layout tables.
 inline QByteArray bytes(std::initializer_list<int> values)
