@@ -14,6 +14,25 @@ constexpr double kEndOfSheetDates = 2958466;
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
+// Whether the text is made of what dates and times are written with:
+// digits first, separators between them.
+bool mayBeDate(const QString& text, const km::FormatSettings& settings)
+{
+    if (!isDigit(text.at(0)))
+        return false;
+    bool separated = false;
+    for (const QChar c : text) {
+        if (isDigit(c))
+            continue;
+        if (c != settings.dateSeparator && c != settings.timeSeparator && c != QLatin1Char('-') &&
+            c != QLatin1Char('/') && c != QLatin1Char('.') && c != QLatin1Char(':') && c != QLatin1Char(' ') &&
+            c != QLatin1Char('T'))
+            return false;
+        separated = true;
+    }
+    return separated;
+}
+
 std::optional<TkmSheetValue> numberOf(const QString& text, QChar decimal, QChar thousand)
 {
     const bool percent = text.endsWith(QLatin1Char('%'));
@@ -70,21 +89,21 @@ std::optional<TkmSheetValue> numberOf(const QString& text, QChar decimal, QChar 
     return TkmSheetValue{value, format};
 }
 
-// The text as a date-time of the pattern: read with `read`, and only when
-// the value printed with the pattern gives the text back.
-template <typename Reader>
+// The date-time value as a cell when printing it with the pattern gives
+// the text back.
 std::optional<TkmSheetValue> dateOf(const QString& text, const QString& pattern, const km::FormatSettings& settings,
-                                    Reader read)
+                                    double value)
 {
+    if (value < kFirstSheetDate || value >= kEndOfSheetDates)
+        return std::nullopt;
     try {
-        const double value = read();
-        if (value < kFirstSheetDate || value >= kEndOfSheetDates ||
-            km::datetime::format(pattern, value, settings) != text)
+        if (km::datetime::format(pattern, value, settings) != text)
             return std::nullopt;
-        if (std::optional<QString> format = TkmSheetValue::DateFormat(pattern, settings))
-            return TkmSheetValue{value, *format};
     } catch (const km::Error&) {
+        return std::nullopt;
     }
+    if (std::optional<QString> format = TkmSheetValue::DateFormat(pattern, settings))
+        return TkmSheetValue{value, *format};
     return std::nullopt;
 }
 
@@ -92,6 +111,8 @@ std::optional<TkmSheetValue> isoDateOf(const QString& text, const km::FormatSett
 {
     static const QRegularExpression iso(
         QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:([ T])(\\d{2}):(\\d{2})(?::(\\d{2}))?)?$"));
+    if (text.size() < 10 || text.at(4) != QLatin1Char('-'))
+        return std::nullopt;
     const QRegularExpressionMatch m = iso.match(text);
     if (!m.hasMatch())
         return std::nullopt;
@@ -101,10 +122,13 @@ std::optional<TkmSheetValue> isoDateOf(const QString& text, const km::FormatSett
         if (m.hasCaptured(7))
             pattern += QStringLiteral("':'ss");
     }
-    return dateOf(text, pattern, settings, [&m] {
-        const auto part = [&m](int n) { return m.hasCaptured(n) ? m.captured(n).toInt() : 0; };
-        return km::datetime::encode(part(1), part(2), part(3), part(5), part(6), part(7));
-    });
+    const auto part = [&m](int n) { return m.hasCaptured(n) ? m.captured(n).toInt() : 0; };
+    try {
+        return dateOf(text, pattern, settings,
+                      km::datetime::encode(part(1), part(2), part(3), part(5), part(6), part(7)));
+    } catch (const km::Error&) {
+        return std::nullopt;
+    }
 }
 
 bool startsWith(const QString& pattern, int i, const char* word)
@@ -140,13 +164,21 @@ std::optional<TkmSheetValue> TkmSheetValue::Of(const QString& text, QChar decima
         return std::nullopt;
     if (std::optional<TkmSheetValue> number = numberOf(text, decimal, thousand))
         return number;
+    if (!mayBeDate(text, settings))
+        return std::nullopt;
     // A date of the short date format, with the long time when it has one
     // (as a date-time value prints by default), or an ISO date.
-    const auto read = [&] { return km::datetime::parseDateTime(text, settings); };
-    for (const QString& pattern :
-         {settings.shortDateFormat, settings.shortDateFormat + QLatin1Char(' ') + settings.longTimeFormat}) {
-        if (std::optional<TkmSheetValue> date = dateOf(text, pattern, settings, read))
-            return date;
+    std::optional<double> value;
+    try {
+        value = km::datetime::parseDateTime(text, settings);
+    } catch (const km::Error&) {
+    }
+    if (value) {
+        for (const QString& pattern :
+             {settings.shortDateFormat, settings.shortDateFormat + QLatin1Char(' ') + settings.longTimeFormat}) {
+            if (std::optional<TkmSheetValue> date = dateOf(text, pattern, settings, *value))
+                return date;
+        }
     }
     return isoDateOf(text, settings);
 }
