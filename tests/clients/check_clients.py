@@ -26,6 +26,7 @@ import subprocess
 import sys
 import zipfile
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cli"))
 from check_export import cell_ref, read_xlsx  # noqa: E402
 
