@@ -12,6 +12,7 @@
 #include "export/PDFExport.h"
 #include "export/ImageExport.h"
 #include "export/TextExport.h"
+#include "export/SheetValue.h"
 #include "model/EngineState.h"
 #include "model/MemoView.h"
 #include "model/Page.h"
@@ -126,8 +127,27 @@ void BM_ExportHtml2(benchmark::State& state)
     exportPages<TkmHTML2Export>(state, [](TkmHTML2Export&) {}, QStringLiteral("html"));
 }
 
+// What the spreadsheet makes of printed texts: numbers, dates, and texts
+// that are neither (the cost of a date that is not one is an exception).
+void BM_SheetValue(benchmark::State& state)
+{
+    const QString texts[] = {QStringLiteral("10248"),      QStringLiteral("Vins et alcools Chevalier"),
+                             QStringLiteral("报表设计器"), QStringLiteral("1996-07-04"),
+                             QStringLiteral("1,032.38"),   QStringLiteral("1996-7-4"),
+                             QStringLiteral("007"),        QStringLiteral("12 Rue de la Paix")};
+    const km::FormatSettings settings;
+    std::int64_t cells = 0;
+    for (auto _ : state) {
+        for (const QString& text : texts)
+            benchmark::DoNotOptimize(TkmSheetValue::Of(text, QLatin1Char('.'), QLatin1Char(','), settings));
+        cells += std::size(texts);
+    }
+    state.counters["cells/s"] = benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kIsRate);
+}
+
 }  // namespace
 
+BENCHMARK(BM_SheetValue);
 BENCHMARK(BM_ExportCsv)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportTextWithFrames)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportHtm)->Arg(200)->Unit(benchmark::kMillisecond);

@@ -99,7 +99,9 @@ void Invoices(TkmReport& report)
     lines.AssignProperty("DataSource", km::Variant(QStringLiteral("Orders")));
     TkmBandView& master = build.AddBand(page, btMasterData, 40, 50, "_Orders", "Invoice");
     Bold(build.AddText(page, master, 0, 10, 300, kRowHeight, "Invoice [Orders.id] for [Orders.name]"));
-    build.AddText(page, master, 400, 10, 200, kRowHeight, "Date: [Orders.order_date]");
+    // The date on its own, so that a spreadsheet takes it for a date.
+    build.AddText(page, master, 400, 10, 50, kRowHeight, "Date:");
+    build.AddText(page, master, 450, 10, 150, kRowHeight, "[Orders.order_date]");
     TkmBandView& detail = build.AddBand(page, btDetailData, 120, kRowHeight, "_Lines", "Line");
     AddRow(build, page, detail,
            {{40, ""}, {200, "[Lines.name]"}, {80, "[Lines.quantity]"}, {100, "[Lines.price]"}, {100, "[Lines.amount]"}});

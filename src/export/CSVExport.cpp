@@ -4,6 +4,8 @@
 #include "platform/Error.h"
 #include "platform/KmLocale.h"
 
+#include <QIODevice>
+
 TkmCSVExport::TkmCSVExport() : TkmTextExport(Unlisted{})
 {
     Published.Add({QStringLiteral("Delimiter"), TkmOptionType::Char, {},
@@ -29,6 +31,13 @@ QString TkmCSVExport::QuoteField(const QString& field, QChar delimiter)
     QString doubled = field;
     doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
+void TkmCSVExport::BeginExportDoc()
+{
+    TkmTextExport::BeginExportDoc();
+    if (Encoding().kind() == TkmTextEncoding::Utf8)
+        OutStream->write("\xEF\xBB\xBF", 3);
 }
 
 void TkmCSVExport::EndExportPage()

@@ -13,6 +13,9 @@ public:
     // Published: the field delimiter (never a double quote or a line break).
     QChar Delimiter = QLatin1Char(';');
 
+    // In UTF-8 the file starts with the byte-order mark, by which
+    // spreadsheet applications tell UTF-8 from the 8-bit code page.
+    void BeginExportDoc() override;
     void EndExportPage() override;
 
     // The field as written: enclosed in double quotes, inner quotes

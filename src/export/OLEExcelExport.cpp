@@ -4,6 +4,7 @@
 #include "formats/ReportDocument.h"
 #include "export/ExportRegistry.h"
 #include "export/SheetCells.h"
+#include "export/SheetValue.h"
 #include "export/XlsxBook.h"
 #include "model/EngineState.h"
 #include "model/MemoView.h"
@@ -105,8 +106,8 @@ void TkmOLEExcelExport::BeginExportDoc()
     PageOffset = 0;
     FirstRow = 0;
     PictureCount = 0;
-    lastLandscape_ = false;
-    lastMargins_ = {};
+    pageSetup_ = {};
+    oneWide_ = true;
 }
 
 void TkmOLEExcelExport::BeginExportPage()
@@ -115,11 +116,7 @@ void TkmOLEExcelExport::BeginExportPage()
     const TkmPreparedPage* page = PreparedPage(PageNo);
     if (!PageInRange() || !page)
         return;
-    lastLandscape_ = page->Orientation != 0;
-    lastMargins_[0] = page->LeftMargin;
-    lastMargins_[1] = page->RightMargin;
-    lastMargins_[2] = page->TopMargin;
-    lastMargins_[3] = page->BottomMargin;
+    pageSetup_ = TkmSheetPageSetup::Of(*page);
 }
 
 void TkmOLEExcelExport::ExportObject(int x, int y, TkmView& view)
@@ -132,6 +129,7 @@ void TkmOLEExcelExport::ExportObject(int x, int y, TkmView& view)
     std::optional<TkmSheetObject> object = SheetObjectOf(view, x, top);
     if (!object)
         return;
+    oneWide_ = oneWide_ && x >= 0 && std::int64_t(x) + view.Width <= pageSetup_.PageWidth;
     Grid.AddObject(object->Left, object->Top, object->Width, object->Height);
     Objects.push_back(std::move(*object));
 }
@@ -151,10 +149,10 @@ void TkmOLEExcelExport::Progress(const QString& text) const
 
 void TkmOLEExcelExport::SetUpSheet(TkmXlsxBook& book) const
 {
-    book.SetLandscape(lastLandscape_);
-    // Margins of the page (report units) / 4 as points.
-    auto inches = [](int margin) { return margin / 4.0 / 72.0; };
-    book.SetMargins(inches(lastMargins_[0]), inches(lastMargins_[1]), inches(lastMargins_[2]), inches(lastMargins_[3]));
+    book.SetLandscape(pageSetup_.Landscape);
+    book.SetPaper(pageSetup_.PaperCode);
+    const std::array<double, 4>& margins = pageSetup_.Margins;
+    book.SetMargins(margins[0], margins[1], margins[2], margins[3]);
     const std::vector<int>& rows = Grid.RowEdges();
     std::vector<int> breaks;
     size_t nextBottom = 0;
@@ -171,11 +169,16 @@ void TkmOLEExcelExport::SetUpSheet(TkmXlsxBook& book) const
     }
     book.SetPageBreaks(breaks);
     const std::vector<int>& columns = Grid.ColumnEdges();
+    double sheetWidth = 0;
     for (size_t i = 1; i < columns.size(); ++i) {
         Progress(QStringLiteral("Prepare X pos: ") + QString::number(i));
-        const double characters = (columns[i] - double(columns[i - 1])) * ScaleX / 8;
-        book.SetColumnWidth(static_cast<int>(i - 1), std::min(characters, kMaxColumnWidth));
+        const double characters = std::min((columns[i] - double(columns[i - 1])) * ScaleX / 8, kMaxColumnWidth);
+        book.SetColumnWidth(static_cast<int>(i - 1), characters);
+        sheetWidth += TkmXlsxBook::ColumnPoints(characters);
     }
+    // The report was one page wide: so is the sheet.
+    if (oneWide_)
+        book.SetPrintScale(pageSetup_.ScaleFor(sheetWidth));
 }
 
 void TkmOLEExcelExport::FillText(TkmSheetCells& cells, size_t index)
@@ -184,9 +187,19 @@ void TkmOLEExcelExport::FillText(TkmSheetCells& cells, size_t index)
     const TkmSheetObject& object = Objects[static_cast<size_t>(position.Index)];
     const TkmCellRange range = rangeOf(position);
     cells.SetText(range.FirstRow, range.FirstColumn, object.Text);
-    if (ReadsAsDecimal(object.Text))
+    // What a sheet application makes of the text typed into it.
+    const km::FormatSettings& settings = km::FormatSettings::current();
+    QString numberFormat;
+    if (const std::optional<TkmSheetValue> value =
+            TkmSheetValue::Of(object.Text, settings.decimalSeparator, settings.thousandSeparator, settings)) {
+        cells.SetNumber(range.FirstRow, range.FirstColumn, value->Number);
+        numberFormat = value->Format;
+    } else if (ReadsAsDecimal(object.Text)) {
+        numberFormat = QStringLiteral("@");
+    }
+    if (!numberFormat.isEmpty())
         cells.Change({range.FirstRow, range.FirstColumn, range.FirstRow, range.FirstColumn},
-                     [](TkmCellStyle& s) { s.TextFormat = true; });
+                     [&numberFormat](TkmCellStyle& s) { s.NumberFormat = numberFormat; });
     if (CellsBorders)
         cells.Frame(range, bordersOf(object.FrameTyp));
     const km::Font& font = object.Font;

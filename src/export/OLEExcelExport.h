@@ -4,8 +4,8 @@
 #include "export/PageRange.h"
 #include "export/SheetGrid.h"
 #include "export/SheetObject.h"
+#include "export/SheetPageSetup.h"
 
-#include <array>
 #include <vector>
 
 class TkmSheetCells;
@@ -72,7 +72,8 @@ private:
     void PlacePicture(TkmXlsxBook& book, const TObjPos& position);
     void Progress(const QString& text) const;
 
-    // Orientation and margins of the last exported page.
-    bool lastLandscape_ = false;
-    std::array<int, 4> lastMargins_ = {};  // left, right, top, bottom
+    // Paper, orientation and margins of the last exported page.
+    TkmSheetPageSetup pageSetup_;
+    // Whether every object lay within the width of its page.
+    bool oneWide_ = true;
 };

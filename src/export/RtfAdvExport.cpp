@@ -212,8 +212,23 @@ void TkmRtfAdvExport::WriteObject(const Object& object)
             row += "\\ul";
         row += "\\cf" + number(Tables.ColorNumber(font.color == km::kWhite ? km::kBlack : font.color)) + ' ';
     }
-    text_->AppendEscaped(row, object.Text);
+    AppendLines(row, object.Text);
     Body += row + "}\\cell\\pard\\intbl\\intbl\\row\\pard";
+}
+
+void TkmRtfAdvExport::AppendLines(QByteArray& out, const QString& text) const
+{
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    const bool closed = lines.size() > 1 && lines.last().isEmpty();
+    if (closed)
+        lines.removeLast();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            out += "\\line\r\n";
+        text_->AppendEscaped(out, lines.at(i));
+    }
+    if (closed)
+        out += "\r\n";
 }
 
 void TkmRtfAdvExport::EndExportDoc()

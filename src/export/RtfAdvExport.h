@@ -70,6 +70,9 @@ private:
     static std::optional<TkmRtfPicture> Painted(TkmView& view);
     void WritePage();
     void WriteObject(const Object& object);
+    // The escaped lines of a text, a line break between them (readers take
+    // the line ends of the file for nothing).
+    void AppendLines(QByteArray& out, const QString& text) const;
 
     std::optional<TkmRtfText> text_;
 };

@@ -2,6 +2,8 @@
 
 void TkmSheetCells::SetText(int row, int column, const QString& text) { cells_[{row, column}].Text = text; }
 
+void TkmSheetCells::SetNumber(int row, int column, double number) { cells_[{row, column}].Number = number; }
+
 void TkmSheetCells::Frame(const TkmCellRange& range, std::uint8_t sides)
 {
     Change({range.FirstRow, range.FirstColumn, range.LastRow, range.FirstColumn},

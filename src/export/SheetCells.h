@@ -19,7 +19,7 @@ enum TkmCellBorder : std::uint8_t { cbLeft = 1, cbRight = 2, cbTop = 4, cbBottom
 // The formatting of one cell. Unset optionals keep the sheet's default.
 struct TkmCellStyle {
     bool Wrap = false;
-    bool TextFormat = false;  // number format "@"
+    QString NumberFormat;     // the sheet's format code; empty: general, "@": text
     bool Rotated = false;     // text turned by 90 degrees
     std::uint8_t Borders = 0;
     std::optional<std::uint32_t> Fill;  // 0xRRGGBB
@@ -47,11 +47,14 @@ class TkmSheetCells {
 public:
     struct Cell {
         std::optional<QString> Text;
+        // A number (or date serial) the cell holds instead of its text.
+        std::optional<double> Number;
         TkmCellStyle Style;
     };
     using Key = std::pair<int, int>;  // row, column
 
     void SetText(int row, int column, const QString& text);
+    void SetNumber(int row, int column, double number);
     // Applies `change` to the style of every cell of the range.
     template <typename Changer>
     void Change(const TkmCellRange& range, Changer change)

@@ -7,6 +7,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -19,8 +20,8 @@ QByteArray styleKey(const TkmCellStyle& s)
         return value ? QByteArray::number(qlonglong(text(*value))) : QByteArray("-");
     };
     QByteArray key;
-    key += QByteArray::number(int(s.Wrap)) + QByteArray::number(int(s.TextFormat)) +
-           QByteArray::number(int(s.Rotated)) + QByteArray::number(s.Borders) + '|';
+    key += QByteArray::number(int(s.Wrap)) + QByteArray::number(int(s.Rotated)) + QByteArray::number(s.Borders) +
+           '|' + s.NumberFormat.toUtf8() + '|';
     key += optional(s.Fill, [](std::uint32_t v) { return v; }) + '|';
     key += optional(s.Bold, [](bool v) { return v; }) + optional(s.Italic, [](bool v) { return v; }) +
            optional(s.Underline, [](bool v) { return v; }) + '|';
@@ -97,8 +98,8 @@ lxw_format* TkmXlsxBook::Format(const TkmCellStyle& s)
     lxw_format* f = workbook_add_format(book_);
     if (s.Wrap)
         format_set_text_wrap(f);
-    if (s.TextFormat)
-        format_set_num_format(f, "@");
+    if (!s.NumberFormat.isEmpty())
+        format_set_num_format(f, s.NumberFormat.toUtf8().constData());
     if (s.Rotated)
         format_set_rotation(f, 90);
     if (s.Borders & cbLeft)
@@ -165,6 +166,25 @@ void TkmXlsxBook::SetLandscape(bool landscape)
         worksheet_set_portrait(sheet_);
 }
 
+void TkmXlsxBook::SetPaper(int code)
+{
+    if (code > 0 && code <= kMaxPaperCode)
+        worksheet_set_paper(sheet_, static_cast<uint8_t>(code));
+}
+
+void TkmXlsxBook::SetPrintScale(int percent)
+{
+    worksheet_set_print_scale(sheet_, static_cast<uint16_t>(std::clamp(percent, 10, 400)));
+}
+
+double TkmXlsxBook::ColumnPoints(double characters)
+{
+    // The default font's digits are 7 pixels wide and a cell has 5 pixels
+    // of padding; a pixel is three quarters of a point.
+    const double pixels = characters < 1 ? characters * 12 : characters * 7 + 5;
+    return std::trunc(pixels) * 0.75;
+}
+
 void TkmXlsxBook::SetMargins(double left, double right, double top, double bottom)
 {
     worksheet_set_margins(sheet_, left, right, top, bottom);
@@ -178,7 +198,9 @@ void TkmXlsxBook::WriteCells(const TkmSheetCells& cells)
         if (cells.IsMergedAway(at.first, at.second))
             continue;
         lxw_format* format = Format(cell.Style);
-        if (cell.Text && !cell.Text->isEmpty())
+        if (cell.Number)
+            Check(worksheet_write_number(sheet_, row, column, *cell.Number, format), "cell number");
+        else if (cell.Text && !cell.Text->isEmpty())
             Check(worksheet_write_string(sheet_, row, column, cellText(*cell.Text).constData(), format), "cell text");
         else if (format)
             Check(worksheet_write_blank(sheet_, row, column, format), "cell");
@@ -190,6 +212,11 @@ void TkmXlsxBook::WriteCells(const TkmSheetCells& cells)
                                     static_cast<lxw_row_t>(r.LastRow), static_cast<lxw_col_t>(r.LastColumn),
                                     cellText(first.Text.value_or(QString())).constData(), Format(first.Style)),
               "merged cells");
+        // A merged range is made with a text; a number replaces it.
+        if (first.Number)
+            Check(worksheet_write_number(sheet_, static_cast<lxw_row_t>(r.FirstRow),
+                                         static_cast<lxw_col_t>(r.FirstColumn), *first.Number, Format(first.Style)),
+                  "cell number");
     }
 }
 

@@ -30,8 +30,13 @@ public:
     // sheet takes; further ones are dropped).
     void SetPageBreaks(const std::vector<int>& rowsBelow);
     void SetLandscape(bool landscape);
+    // The paper by its standard code (9 is A4); codes a sheet does not know
+    // leave the printer's default.
+    void SetPaper(int code);
     // Margins in inches.
     void SetMargins(double left, double right, double top, double bottom);
+    // Printed size in percent (10 to 400).
+    void SetPrintScale(int percent);
 
     // Every cell, merges included. Texts are written as strings.
     void WriteCells(const TkmSheetCells& cells);
@@ -43,6 +48,10 @@ public:
 
     // Longest text a cell holds; longer texts are cut.
     static constexpr int kMaxCellText = 32767;
+    // Highest standard paper code a sheet knows.
+    static constexpr int kMaxPaperCode = 118;
+    // Width in points a column of `characters` takes in the default font.
+    static double ColumnPoints(double characters);
 
 private:
     lxw_format* Format(const TkmCellStyle& style);

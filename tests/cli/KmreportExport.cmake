@@ -29,7 +29,11 @@ file(WRITE "${dir}/page3.json" [=[[["page three"]]]=])
 expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/out.csv")
 check_readback(csv "${dir}/out.csv" gbk semicolon "${dir}/all.json")
 expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/utf8.csv" --option UTF8=true --option Delimiter=,)
-check_readback(csv "${dir}/utf8.csv" utf-8 comma "${dir}/all.json")
+check_readback(csv "${dir}/utf8.csv" utf-8-sig comma "${dir}/all.json")
+file(READ "${dir}/utf8.csv" mark LIMIT 3 HEX)
+if(NOT mark STREQUAL "efbbbf")
+  message(FATAL_ERROR "the UTF-8 CSV file does not start with the byte-order mark: ${mark}")
+endif()
 
 # Simple HTML, escaped so that a parser sees the text.
 expect_run(0 "^$" export "${dir}/sample.kmp" -o "${dir}/out.htm")
@@ -124,7 +128,14 @@ expect_run(1 "Cannot write" export "${dir}/sample.kmp" -o "${dir}/no/such/folder
 if(EXISTS "${dir}/x.csv")
   message(FATAL_ERROR "a failed export left x.csv behind")
 endif()
+expect_run(2 "apply to a template" export "${dir}/sample.kmp" -o "${dir}/x.csv" --var "A=1")
+expect_run(2 "NAME=VALUE" export "${EXAMPLES}/list.kmf" -o "${dir}/x.csv" --var "=1")
+expect_run(2 "needs a value" export "${EXAMPLES}/list.kmf" -o "${dir}/x.csv" --var)
 expect_run(0 "export IN.kmp.IN.kmf -o OUT" --help)
+# Every format with its options.
+expect_run(0 "Usage: kmreport export .*xlsx \\(.xlsx\\): .*CellsMerged: true.false \\(default true\\).*pdf \\(.pdf\\)"
+  export --help)
+expect_run(0 "Navigator.Position: any of Top,Bottom \\(default none\\).*rtf-table: .*PageBreaks: true.false" export -o x --help)
 
 # A template is prepared and exported; the same as exporting its prepared report.
 expect_run(0 "^$" export "${EXAMPLES}/list.kmf" -o "${dir}/list.csv")
@@ -135,4 +146,12 @@ file(READ "${dir}/list.csv" from_template HEX)
 file(READ "${dir}/list-from-kmp.csv" from_prepared HEX)
 if(NOT from_template STREQUAL from_prepared)
   message(FATAL_ERROR "exporting the template and its prepared report differ")
+endif()
+
+# --var and --password work on export as on prepare.
+expect_run(0 "^$" export "${EXAMPLES}/list.kmf" -o "${dir}/heading.csv" --var "Heading='Kunden ' + 'A-Z'"
+  --password unused)
+file(STRINGS "${dir}/heading.csv" first LIMIT_COUNT 1)
+if(NOT first MATCHES "^Kunden A-Z\r?$")
+  message(FATAL_ERROR "export --var did not set the heading: ${first}")
 endif()

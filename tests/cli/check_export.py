@@ -13,8 +13,10 @@ check_export.py xlsx FILE EXPECTED.json
     the workbook's sheet, read with zipfile and ElementTree: the texts of
     its cells by row (empty cells left out) must equal the JSON list of lists
 check_export.py xlsxdump FILE
-    prints the sheet as JSON: cells, styles, merges, row heights, column
-    widths, page breaks, page set-up and pictures
+    prints the sheet as JSON: cells (texts as strings, numbers and dates as
+    numbers), styles, merges, row heights, column widths, page breaks, page
+    set-up (orientation, paper code, print scale, margins in inches) and
+    pictures
 check_export.py pdf FILE PAGES WIDTHxHEIGHT TEXT...
     pdfinfo must report PAGES pages of WIDTHxHEIGHT points (rounded) and
     pdftotext must find every TEXT
@@ -282,8 +284,10 @@ def read_xlsx(path):
                     result["cells"][ref] = shared[int(c.find("m:v", NS).text)]
                 elif c.get("t") == "inlineStr":
                     result["cells"][ref] = text_of(c)
+                elif c.get("t") in (None, "n") and c.find("m:v", NS) is not None:
+                    result["cells"][ref] = float(c.find("m:v", NS).text)
                 elif c.find("m:v", NS) is not None:
-                    raise ValueError(f"cell {ref} holds a number, not a text")
+                    raise ValueError(f"cell {ref} holds a value of type {c.get('t')}")
                 if c.get("s") and styles[int(c.get("s"))]:
                     result["styles"][ref] = styles[int(c.get("s"))]
         for col in sheet.iterfind("m:cols/m:col", NS):
@@ -293,6 +297,11 @@ def read_xlsx(path):
         result["breaks"] = [int(b.get("id")) for b in sheet.iterfind("m:rowBreaks/m:brk", NS)]
         setup = sheet.find("m:pageSetup", NS)
         result["orientation"] = setup.get("orientation") if setup is not None else None
+        result["paper"] = int(setup.get("paperSize", 0)) if setup is not None else 0
+        result["scale"] = int(setup.get("scale", 100)) if setup is not None else 100
+        margins = sheet.find("m:pageMargins", NS)
+        result["margins"] = {k: float(margins.get(k)) for k in ("left", "right", "top", "bottom")} \
+            if margins is not None else {}
         for name in book.namelist():
             if name.startswith("xl/drawings/drawing") and name.endswith(".xml"):
                 for anchor in ElementTree.fromstring(book.read(name)):

@@ -37,7 +37,8 @@ std::vector<CsvCase> csvCases()
         {"ScaleXNarrowsTheFields", {memo("a", -2), memo("b", 30)}, {{"ScaleX", "2"}}, "a;b\r\n"},
         {"PositionsLeftOfThePaperGoIntoTheFirstField", {memo("a", -500), memo("b", 62)}, {}, "a;b\r\n"},
         {"ReportCodePage", {memo("价格", -2)}, {}, km::TextCodec(936).encode(QStringLiteral("价格\r\n"))},
-        {"Utf8", {memo("价格", -2)}, {{"UTF8", "true"}}, "\xE4\xBB\xB7\xE6\xA0\xBC\r\n"},
+        {"Utf8StartsWithTheByteOrderMark", {memo("价格", -2)}, {{"UTF8", "true"}},
+         "\xEF\xBB\xBF\xE4\xBB\xB7\xE6\xA0\xBC\r\n"},
     };
 }
 
@@ -68,6 +69,22 @@ TEST_F(CSVExportPages, PagesFollowEachOtherWithoutSeparator)
     addMemo(memo("b", -2));
     TkmCSVExport filter;
     EXPECT_EQ(exported(filter), "a\r\nb\r\n");
+}
+
+// The mark is written once, before the first page, and also without pages.
+TEST_F(CSVExportPages, ByteOrderMarkOnlyOnceAndOnlyInUtf8)
+{
+    TkmCSVExport filter;
+    filter.UTF8 = true;
+    EXPECT_EQ(exported(filter, QStringLiteral("empty.csv")), "\xEF\xBB\xBF");
+    addPage();
+    addMemo(memo("a", -2));
+    addPage();
+    addMemo(memo("b", -2));
+    EXPECT_EQ(exported(filter, QStringLiteral("two.csv")), "\xEF\xBB\xBF" "a\r\nb\r\n");
+    filter.UTF8 = false;
+    filter.ConvertToOEM = true;
+    EXPECT_EQ(exported(filter, QStringLiteral("oem.csv")), "a\r\nb\r\n");
 }
 
 TEST_F(CSVExportPages, DelimiterCannotBreakTheFormat)

@@ -6,6 +6,8 @@
 #include "export/ExportRegistry.h"
 #include "export/PageRange.h"
 #include "export/XlsxBook.h"
+#include "printer/PaperTable.h"
+#include "platform/Locale.h"
 #include "platform/Error.h"
 #include "support/RecordingInteraction.h"
 
@@ -71,8 +73,12 @@ std::vector<SheetCase> sheetCases()
          R"({"A1": "one", "A2": "two", "A4": "four"})", "[]", "[1, 2, 4]"},
         {"no page breaks", {{{"one", 0, 0}}, {{"two", 0, 0}}}, {{"PageBreaks", "false"}},
          R"({"A1": "one", "A2": "two"})", "[]", "[]"},
-        {"numbers and decimals stay texts", {{{"42", 0, 0}, {"3.14", 100, 0}, {"-1e5", 200, 0}}}, {},
-         R"({"A1": "42", "B1": "3.14", "C1": "-1e5"})", "[]", "[1]"},
+        // 2024-03-05 is day 45356 of the sheet's calendar.
+        {"numbers and dates typed, codes kept as text",
+         {{{"42", 0, 0}, {"3.14", 100, 0}, {"-1e5", 200, 0}, {"007", 300, 0}, {"2024-03-05", 400, 0}}}, {},
+         R"({"A1": 42, "B1": 3.14, "C1": "-1e5", "D1": "007", "E1": 45356})", "[]", "[1]"},
+        {"merged number stays a number", {{{"1,234.5", 0, 0, 200}, {"a", 0, 20}, {"b", 100, 20}}}, {},
+         R"({"A1": 1234.5, "A2": "a", "B2": "b"})", R"(["A1:B1"])", "[2]"},
         {"text without lines or frame left out", {{{"", 0, 0}, {"kept", 0, 30}}}, {}, R"({"A1": "kept"})", "[]",
          "[1]"},
         {"Chinese and markup", {{{QStringLiteral("价格 <b>&amp;"), 0, 0}}}, {}, R"({"A1": "价格 <b>&amp;"})", "[]",
@@ -190,8 +196,78 @@ TEST_F(OLEExcelExportTest, StylesFollowTheTextObject)
     EXPECT_EQ(a2.value("borders"), QJsonValue("L"));
     EXPECT_EQ(a2.value("horizontal"), QJsonValue("right"));
     EXPECT_FALSE(a2.contains("fill"));
-    EXPECT_EQ(styles.value("A3").toObject().value("numFmt"), QJsonValue("@"));
+    EXPECT_EQ(styles.value("A3").toObject().value("numFmt"), QJsonValue("0.00"));
     EXPECT_EQ(styles.value("A4").toObject().value("textRotation"), QJsonValue("90"));
+}
+
+// Numbers show as printed (decimals, thousands, percent) and dates in the
+// report's short date format; under a decimal comma a text with a point
+// that a sheet would take for a number is marked as text.
+TEST_F(OLEExcelExportTest, TypedCellsShowAsPrinted)
+{
+    const km::FormatSettings saved = km::FormatSettings::current();
+    km::FormatSettings comma;
+    comma.decimalSeparator = QLatin1Char(',');
+    comma.thousandSeparator = QLatin1Char('.');
+    comma.shortDateFormat = QStringLiteral("dd/mm/yyyy");
+    comma.dateSeparator = QLatin1Char('.');
+    addPage();
+    addText({"1.234,50", 0, 0});
+    addText({"3.14", 0, 20});
+    addText({"12,5%", 0, 40});
+    addText({"05.03.2024", 0, 60});
+    addText({"2024-3-5", 0, 80});
+    km::FormatSettings::setCurrent(comma);
+    TkmOLEExcelExport filter;
+    const QJsonObject sheet = exportSheet(filter);
+    km::FormatSettings::setCurrent(saved);
+    EXPECT_EQ(sheet.value("cells"), json(R"({"A1": 1234.5, "A2": "3.14", "A3": 0.125, "A4": 45356, "A5": "2024-3-5"})"))
+        << QJsonDocument(sheet).toJson().toStdString();
+    const QJsonObject styles = sheet.value("styles").toObject();
+    const auto format = [&styles](const char* cell) { return styles.value(cell).toObject().value("numFmt"); };
+    EXPECT_EQ(format("A1"), QJsonValue("#,##0.00"));
+    EXPECT_EQ(format("A2"), QJsonValue("@"));
+    EXPECT_EQ(format("A3"), QJsonValue("0.0%"));
+    EXPECT_EQ(format("A4"), QJsonValue("dd\\.mm\\.yyyy"));
+    EXPECT_FALSE(styles.value("A5").toObject().contains("numFmt"));
+}
+
+// Paper, orientation and margins of the report page; a sheet wider than the
+// paper prints smaller when the report kept within its width.
+TEST_F(OLEExcelExportTest, PageSetUpFollowsTheReportPage)
+{
+    templatePage.LeftMarginValue = 92;  // about an inch
+    templatePage.TopMarginValue = 46;
+    addPages({{{"narrow", 0, 0}}});
+    TkmOLEExcelExport filter;
+    QJsonObject sheet = exportSheet(filter);
+    EXPECT_EQ(sheet.value("paper"), QJsonValue(9));
+    EXPECT_EQ(sheet.value("orientation"), QJsonValue("portrait"));
+    EXPECT_EQ(sheet.value("scale"), QJsonValue(100));
+    const QJsonObject margins = sheet.value("margins").toObject();
+    EXPECT_NEAR(margins.value("left").toDouble(), 92 / 91.6256, 0.01);
+    EXPECT_NEAR(margins.value("top").toDouble(), 46 / 91.6256, 0.01);
+    EXPECT_NEAR(margins.value("right").toDouble(), 18 / 91.6256, 0.01);  // the printer's own
+
+    // 600 units of an A4 page with wide margins: a column of 75 characters
+    // (397.5 points) against 287.6 points between the margins.
+    report.PreparedPages.Clear();
+    templatePage.RightMarginValue = 300;
+    addPages({{{"wide", 100, 0, 600}}});
+    sheet = exportSheet(filter);
+    EXPECT_EQ(sheet.value("scale"), QJsonValue(72));
+
+    // An object past the paper's edge: the report itself was wider.
+    addText({"outside", 900, 0});
+    EXPECT_EQ(exportSheet(filter).value("scale"), QJsonValue(100));
+
+    // A custom paper of a standard size is named by its code.
+    report.PreparedPages.Clear();
+    templatePage.ChangePaper(km::kCustomPaper, 1480, 2100, km::kDefaultBin, 1);
+    addPages({{{"a5", 0, 0}}});
+    sheet = exportSheet(filter);
+    EXPECT_EQ(sheet.value("paper"), QJsonValue(11));
+    EXPECT_EQ(sheet.value("orientation"), QJsonValue("landscape"));
 }
 
 TEST_F(OLEExcelExportTest, OptionsOffLeaveTheSheetDefaults)

@@ -47,7 +47,11 @@ std::vector<AdvCase> advCases()
     const QStringList a = {QStringLiteral("a")};
     return {
         {"TextObject", {{a}}, plainRow("a\r\n")},
-        {"LinesKeepTheirBreaks", {{{QStringLiteral("a"), QStringLiteral("b")}}}, plainRow("a\r\nb\r\n")},
+        // Readers skip the line ends of the file: lines are broken by a control word.
+        {"LinesAreBrokenByLine", {{{QStringLiteral("a"), QStringLiteral("b")}}}, plainRow("a\\line\r\nb\r\n")},
+        {"EmptyLinesKeepTheirPlace",
+         {{{QStringLiteral("a") + kParagraphMark, QString(), QStringLiteral("{c}")}}},
+         plainRow("a\\line\r\n\\line\r\n\\{c\\}\r\n")},
         {"ParagraphMarksRemoved", {{{QStringLiteral("a") + kParagraphMark}}}, plainRow("a\r\n")},
         {"TextIsEscaped", {{{QStringLiteral("{x}\\价")}}}, plainRow("\\{x\\}\\\\\\'bc\\'db\r\n")},
         {"BoldAndItalic", {{a, 0, km::kNoColor, 0, km::fsBold | km::fsItalic}}, plainRow("a\r\n", "\\ql", "\\i\\b")},
@@ -217,7 +221,7 @@ TEST_F(RtfAdvDocument, RichTextGoesInAsPlainText)
     print(rich);
     TkmRtfAdvExport filter;
     const QByteArray out = exported(filter, QStringLiteral("out.rtf"));
-    EXPECT_TRUE(out.contains(kRowHead + "\\cellx903{bold and x\r\nsecond" + kRowEnd)) << out.constData();
+    EXPECT_TRUE(out.contains(kRowHead + "\\cellx903{bold and x\\line\r\nsecond" + kRowEnd)) << out.constData();
     EXPECT_TRUE(kmtest::BalancedGroups(out));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Error.h"
+
 #include <QStringList>
 #include <QTextStream>
 
@@ -17,6 +19,11 @@ struct CommandContext {
     QTextStream& err;
 };
 
+// Arguments a command cannot use (exit status 2).
+class UsageError : public km::Error {
+    using km::Error::Error;
+};
+
 // One sub-command of kmreport ("eval", "dump", ...). Each command lives in
 // its own file and is listed in commands().
 struct Command {
@@ -24,8 +31,15 @@ struct Command {
     const char* usage;    // argument synopsis after the name
     const char* summary;  // one line for --help
     int (*run)(CommandContext& context);
+    // What `kmreport NAME --help` prints after the usage line and summary:
+    // the command's arguments and options.
+    void (*help)(QTextStream& out);
 };
 
 const QList<Command>& commands();
+// The command of that name; none when unknown.
+const Command* findCommand(const QString& name);
+// "Usage: kmreport NAME USAGE", the summary and the command's own help.
+void printCommandHelp(QTextStream& out, const Command& command);
 
 }  // namespace kmreport

@@ -7,25 +7,51 @@ int runDump(CommandContext& context);
 int runPrepare(CommandContext& context);
 int runExport(CommandContext& context);
 int runConvert(CommandContext& context);
+void helpEval(QTextStream& out);
+void helpDump(QTextStream& out);
+void helpPrepare(QTextStream& out);
+void helpExport(QTextStream& out);
+void helpConvert(QTextStream& out);
 
 const QList<Command>& commands()
 {
     static const QList<Command> list = {
         {"eval", "[--dictionary FILE.kmd] 'EXPR' | --script FILE",
-         "evaluate an expression, or run a script and list its variables, resolving names as a report does", runEval},
+         "evaluate an expression, or run a script and list its variables, resolving names as a report does", runEval,
+         helpEval},
         {"dump", "FILE.kmf | FILE.kmp",
          "print a template (settings, pages, objects) or a prepared report (pages, evaluated objects) as JSON",
-         runDump},
+         runDump, helpDump},
         {"prepare", "IN.kmf -o OUT.kmp [--password P] [--var NAME=VALUE]...",
-         "prepare the report (variables as expressions) and save the prepared pages", runPrepare},
-        {"export", "IN.kmp|IN.kmf -o OUT [--format NAME] [--option KEY=VALUE]... [--pages RANGE]",
-         "write a prepared report (a template is prepared first) in another format: text, CSV or HTML, chosen by "
-         "OUT's extension or --format",
-         runExport},
+         "prepare the report (variables as expressions) and save the prepared pages", runPrepare, helpPrepare},
+        {"export",
+         "IN.kmp|IN.kmf -o OUT [--format NAME] [--option KEY=VALUE]... [--pages RANGE] [--password P] "
+         "[--var NAME=VALUE]...",
+         "write a prepared report (a template is prepared first) as text, CSV, HTML, styled HTML, RTF, table RTF, "
+         "an .xlsx workbook, PDF or BMP, JPEG and TIFF pictures, chosen by OUT's extension or --format",
+         runExport, helpExport},
         {"convert", "FILE.kmf [-o OUT.km3]",
-         "write the template's XML form (.km3); without -o next to the template", runConvert},
+         "write the template's XML form (.km3); without -o next to the template", runConvert, helpConvert},
     };
     return list;
+}
+
+const Command* findCommand(const QString& name)
+{
+    for (const Command& command : commands()) {
+        if (name == QLatin1String(command.name))
+            return &command;
+    }
+    return nullptr;
+}
+
+void printCommandHelp(QTextStream& out, const Command& command)
+{
+    QString summary = QString::fromUtf8(command.summary);
+    summary[0] = summary[0].toUpper();
+    out << "Usage: kmreport " << command.name << ' ' << command.usage << "\n\n" << summary << ".\n\n";
+    command.help(out);
+    out << "\nExit status: 0 success, 1 error, 2 usage error or cancelled.\n";
 }
 
 }  // namespace kmreport

@@ -15,6 +15,17 @@ constexpr const char* kUsage = "Usage: kmreport convert FILE.kmf [-o OUT.km3]\n"
 
 }  // namespace
 
+void helpConvert(QTextStream& out)
+{
+    out << "The XML form is written only; no program part reads it back. It is XML in the code page\n"
+           "of the stored texts, which its declaration names.\n\n"
+           "Arguments:\n"
+           "  FILE.kmf\n"
+           "      the template\n"
+           "  -o OUT.km3\n"
+           "      the file to write (must end in .km3); without it, the template's name with .km3\n";
+}
+
 int runConvert(CommandContext& context)
 {
     QStringList args = context.args;

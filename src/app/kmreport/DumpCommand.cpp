@@ -121,6 +121,14 @@ bool isPreparedFile(const QString& fileName)
 
 }  // namespace
 
+void helpDump(QTextStream& out)
+{
+    out << "A template prints its report settings and every page with its paper, margins and objects;\n"
+           "a prepared report (.kmp) prints its page count and per page the paper and the objects as\n"
+           "they were evaluated (text objects with their printed lines). Paper sizes are in tenths of a\n"
+           "millimetre, positions and sizes in report units. The password is never printed.\n";
+}
+
 int runDump(CommandContext& context)
 {
     if (context.args.size() != 1) {

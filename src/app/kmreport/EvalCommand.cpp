@@ -69,6 +69,19 @@ int runScript(CommandContext& context, const QString& path)
 
 }  // namespace
 
+void helpEval(QTextStream& out)
+{
+    out << "Prints the value's type and text, tab-separated; a script prints each of its variables\n"
+           "as NAME, type and text.\n\n"
+           "Arguments:\n"
+           "  --dictionary FILE.kmd\n"
+           "      resolve names against the variables of this data dictionary\n"
+           "  'EXPR'\n"
+           "      the expression, in the report's syntax (text in single quotes)\n"
+           "  --script FILE\n"
+           "      a script in the report's code page to compile and run\n";
+}
+
 int runEval(CommandContext& context)
 {
     QStringList args = context.args;

@@ -2,16 +2,16 @@
 // spot, in another format.
 
 #include "kmreport/Command.h"
+#include "kmreport/TemplateOptions.h"
 
 #include "app/Report.h"
 #include "export/ExportFilter.h"
 #include "export/ExportFormats.h"
 #include "export/PageRange.h"
-#include "model/EngineState.h"
 #include "platform/Error.h"
 
 #include <QFileInfo>
-#include <QImage>
+#include <QHash>
 
 #include <optional>
 
@@ -25,11 +25,14 @@ struct ExportRequest {
     QString format;
     QList<std::pair<QString, QString>> options;
     std::optional<QString> pages;
+    TemplateOptions preparation;
 };
 
-class UsageError : public km::Error {
-    using km::Error::Error;
-};
+bool isTemplate(const QString& fileName)
+{
+    const QString extension = QFileInfo(fileName).suffix().toLower();
+    return extension == QLatin1String("kmf") || extension == QLatin1String("kmt");
+}
 
 QString formatNames(bool availableOnly)
 {
@@ -46,6 +49,8 @@ ExportRequest parse(const QStringList& args)
     ExportRequest request;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
+        if (request.preparation.Take(args, i))
+            continue;
         auto value = [&]() -> QString {
             if (i + 1 >= args.size())
                 throw UsageError(arg + QStringLiteral(" needs a value"));
@@ -73,6 +78,9 @@ ExportRequest parse(const QStringList& args)
     }
     if (request.input.isEmpty() || request.output.isEmpty())
         throw UsageError(QStringLiteral("export needs an input file and -o OUTPUT"));
+    if (request.preparation.Given() && !isTemplate(request.input))
+        throw UsageError(QStringLiteral("--var and --password apply to a template (.kmf, .kmt), not to '%1'")
+                             .arg(request.input));
     return request;
 }
 
@@ -91,39 +99,81 @@ const TkmExportFormat& chooseFormat(const ExportRequest& request)
     return *format;
 }
 
-enum class Loaded { Ready, Failed, Cancelled };
-
-// Reads a prepared report, or loads a template (.kmf, .kmt) and prepares it.
-Loaded loadPages(TkmReport& report, const QString& fileName, QTextStream& err)
+// What each format writes, for --help.
+QString formatDescription(const QString& name)
 {
-    const QString extension = QFileInfo(fileName).suffix().toLower();
-    if (extension != QLatin1String("kmf") && extension != QLatin1String("kmt")) {
-        report.LoadPrepared(fileName);
-        return Loaded::Ready;
+    static const QHash<QString, const char*> descriptions = {
+        {QStringLiteral("txt"), "plain text in character columns, pages ending with a form feed"},
+        {QStringLiteral("csv"), "one delimited record per text line (UTF8=true: UTF-8 with a byte-order mark)"},
+        {QStringLiteral("htm"), "one HTML table, a row per text line"},
+        {QStringLiteral("html"), "styled HTML, every object a positioned box; files beside it in NAME.files/"},
+        {QStringLiteral("rtf"), "Rich Text in line slots, or a table per page with ConvertToTable=true"},
+        {QStringLiteral("rtf-table"), "Rich Text keeping every object in place as a one-cell table row"},
+        {QStringLiteral("xlsx"),
+         "a workbook of one sheet: a cell grid from the edges of all objects, numbers and dates typed, "
+         "the report's paper"},
+        {QStringLiteral("bmp"), "one picture per page, NAME_1.bmp, NAME_2.bmp, ..."},
+        {QStringLiteral("jpeg"), "one picture per page, NAME_1.jpg, ..."},
+        {QStringLiteral("tiff"), "one picture per page, NAME_1.tif, ..."},
+        {QStringLiteral("pdf"), "one PDF page per prepared page, drawn as printed, text selectable"},
+    };
+    return QString::fromUtf8(descriptions.value(name, ""));
+}
+
+// The values an option takes, as typed after --option KEY=.
+QString optionValues(const TkmFilterOption& option)
+{
+    switch (option.Type) {
+    case TkmOptionType::Boolean: return QStringLiteral("true|false");
+    case TkmOptionType::Integer: return QStringLiteral("whole number");
+    case TkmOptionType::Real: return QStringLiteral("number");
+    case TkmOptionType::Char: return QStringLiteral("character");
+    case TkmOptionType::Text: return QStringLiteral("text");
+    case TkmOptionType::Color: return QStringLiteral("colour 0xBBGGRR");
+    case TkmOptionType::Enum: return option.Members.join(QLatin1Char('|'));
+    case TkmOptionType::Set: return QStringLiteral("any of ") + option.Members.join(QLatin1Char(','));
     }
-    if (!QFileInfo::exists(fileName)) {
-        err << "kmreport export: " << fileName << ": no such file\n";
-        return Loaded::Failed;
-    }
-    QStringList description;
-    QImage picture;
-    const bool loaded = extension == QLatin1String("kmt") ? report.LoadTemplate(fileName, description, picture, true)
-                                                          : report.LoadFromFile(fileName);
-    if (!loaded) {
-        err << "kmreport export: " << fileName << ": the template could not be loaded\n";
-        return Loaded::Failed;
-    }
-    if (report.Prepare())
-        return Loaded::Ready;
-    if (Engine().ErrorFlag) {
-        err << "kmreport export: " << fileName << ": the report could not be prepared\n";
-        return Loaded::Failed;
-    }
-    err << "kmreport export: preparation cancelled; nothing was written\n";
-    return Loaded::Cancelled;
+    return {};
 }
 
 }  // namespace
+
+void helpExport(QTextStream& out)
+{
+    out << "The format comes from OUT's extension or from --format. A template (.kmf, .kmt) is prepared\n"
+           "first, as `kmreport prepare` does. The output appears only when the export is complete; a\n"
+           "failed or cancelled export (Ctrl+C, exit 2) leaves no file.\n\n"
+           "Arguments:\n"
+           "  IN.kmp, IN.kmf, IN.kmt\n"
+           "      a prepared report, or a template to prepare\n"
+           "  -o OUT, --output OUT\n"
+           "      the file to write (picture formats write OUT_1.ext, OUT_2.ext, ... instead)\n"
+           "  --format NAME\n"
+           "      the format, whatever OUT is called\n"
+           "  --option KEY=VALUE\n"
+           "      set an option of the format by its name (case does not matter); may be repeated\n"
+           "  --pages RANGE\n"
+           "      export only these pages (2-3, 1,3,5-12); numbers beyond the last page are ignored\n";
+    TemplateOptions::Help(out);
+    out << "\nFormats (NAME (extensions): what it writes) and their options (KEY: values (default)):\n";
+    for (const TkmExportFormat& format : ExportFormats()) {
+        out << "\n  " << format.Name;
+        if (!format.Extensions.isEmpty())
+            out << " (." << format.Extensions.join(QStringLiteral(", .")) << ')';
+        out << ": " << formatDescription(format.Name) << '\n';
+        if (!format.Available())
+            continue;
+        const std::unique_ptr<TkmExportFilter> filter = format.Create();
+        for (const TkmFilterOption& option : filter->Options().List()) {
+            // Dialogs are never shown on the command line.
+            if (option.Name == QLatin1String("ShowDialog") || option.Name == QLatin1String("Default"))
+                continue;
+            const QString initial = filter->Options().ReadText(option.Name);
+            out << "      " << option.Name << ": " << optionValues(option) << " (default "
+                << (initial.isEmpty() ? QStringLiteral("none") : initial) << ")\n";
+        }
+    }
+}
 
 int runExport(CommandContext& context)
 {
@@ -149,10 +199,15 @@ int runExport(CommandContext& context)
         return kExitUsage;
     }
     TkmReport report;
-    switch (loadPages(report, request.input, context.err)) {
-    case Loaded::Ready: break;
-    case Loaded::Failed: return kExitError;
-    case Loaded::Cancelled: return kExitUsage;
+    if (!isTemplate(request.input)) {
+        report.LoadPrepared(request.input);
+    } else {
+        switch (PrepareTemplate(report, request.input, request.preparation, QStringLiteral("kmreport export"),
+                                context.err)) {
+        case Prepared::Ready: break;
+        case Prepared::Failed: return kExitError;
+        case Prepared::Cancelled: return kExitUsage;
+        }
     }
     if (filter->AcceptPageRange(pages))
         pages = TkmPageRange();

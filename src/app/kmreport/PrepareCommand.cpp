@@ -2,94 +2,77 @@
 // report and saves it.
 
 #include "kmreport/Command.h"
+#include "kmreport/TemplateOptions.h"
 
-#include "kmreport/ConsoleInteraction.h"
-#include "platform/Interaction.h"
 #include "app/Report.h"
-#include "model/EngineState.h"
-
-#include <QFileInfo>
 
 namespace kmreport {
 
 namespace {
 
-struct PrepareOptions {
+struct PrepareRequest {
     QString input;
     QString output;
-    QString password;
-    QList<QPair<QString, QString>> variables;
+    TemplateOptions options;
 };
 
-// Reads the arguments; an error text when they are not usable.
-QString parse(const QStringList& args, PrepareOptions& options)
+PrepareRequest parse(const QStringList& args)
 {
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == QLatin1String("-o") || arg == QLatin1String("--password") || arg == QLatin1String("--var")) {
-            if (!hasValue)
-                return arg + QStringLiteral(" needs a value");
-            const QString value = args[++i];
-            if (arg == QLatin1String("-o")) {
-                options.output = value;
-            } else if (arg == QLatin1String("--password")) {
-                options.password = value;
-            } else {
-                const qsizetype eq = value.indexOf(QLatin1Char('='));
-                if (eq <= 0)
-                    return QStringLiteral("--var takes NAME=VALUE");
-                options.variables.append({value.left(eq), value.mid(eq + 1)});
-            }
+    PrepareRequest request;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (request.options.Take(args, i))
+            continue;
+        if (arg == QLatin1String("-o")) {
+            if (i + 1 >= args.size())
+                throw UsageError(arg + QStringLiteral(" needs a value"));
+            request.output = args.at(++i);
         } else if (arg.startsWith(QLatin1Char('-'))) {
-            return QStringLiteral("unknown option ") + arg;
-        } else if (options.input.isEmpty()) {
-            options.input = arg;
+            throw UsageError(QStringLiteral("unknown option ") + arg);
+        } else if (request.input.isEmpty()) {
+            request.input = arg;
         } else {
-            return QStringLiteral("only one template can be prepared");
+            throw UsageError(QStringLiteral("only one template can be prepared"));
         }
     }
-    if (options.input.isEmpty() || options.output.isEmpty())
-        return QStringLiteral("a template and -o OUT.kmp are needed");
-    return {};
+    if (request.input.isEmpty() || request.output.isEmpty())
+        throw UsageError(QStringLiteral("a template and -o OUT.kmp are needed"));
+    return request;
 }
 
 }  // namespace
 
+void helpPrepare(QTextStream& out)
+{
+    out << "Dialog pages count as confirmed with the values they hold; their data components open.\n"
+           "A progress line goes to stderr when it is a terminal; Ctrl+C cancels (exit 2).\n"
+           "An evaluation error prints its message and exits with 1; nothing is written then.\n\n"
+           "Arguments:\n"
+           "  IN.kmf, IN.kmt\n"
+           "      the template\n"
+           "  -o OUT.kmp\n"
+           "      the prepared report to write\n";
+    TemplateOptions::Help(out);
+}
+
 int runPrepare(CommandContext& context)
 {
-    PrepareOptions options;
-    if (const QString problem = parse(context.args, options); !problem.isEmpty()) {
-        context.err << "kmreport: " << problem << "\nUsage: kmreport prepare IN.kmf -o OUT.kmp [--password P] "
-                                                  "[--var NAME=VALUE]...\n";
+    PrepareRequest request;
+    try {
+        request = parse(context.args);
+    } catch (const UsageError& e) {
+        context.err << "kmreport: " << e.message() << "\nUsage: kmreport prepare IN.kmf -o OUT.kmp "
+                    << TemplateOptions::kUsage << '\n';
         return kExitUsage;
-    }
-    if (!QFileInfo::exists(options.input)) {
-        context.err << "kmreport: " << options.input << ": no such file\n";
-        return kExitError;
-    }
-    if (!options.password.isEmpty()) {
-        if (auto* console = dynamic_cast<TkmConsoleInteraction*>(&Interaction()))
-            console->SetPassword(options.password);
     }
     TkmReport report;
-    if (!report.LoadFromFile(options.input)) {
-        context.err << "kmreport: " << options.input << ": the template could not be loaded\n";
-        return kExitError;
-    }
-    for (const auto& [name, expression] : options.variables)
-        report.Dictionary.VariableList.SetVariable(name, km::Variant(expression));
-    if (!report.Prepare()) {
-        // The error itself has been shown through the interaction interface.
-        if (Engine().ErrorFlag) {
-            context.err << "kmreport: " << options.input << ": the report could not be prepared\n";
-            return kExitError;
-        }
-        context.err << "kmreport: preparation cancelled\n";
-        return kExitUsage;
+    switch (PrepareTemplate(report, request.input, request.options, QStringLiteral("kmreport"), context.err)) {
+    case Prepared::Ready: break;
+    case Prepared::Failed: return kExitError;
+    case Prepared::Cancelled: return kExitUsage;
     }
     try {
-        report.SavePrepared(options.output);
+        report.SavePrepared(request.output);
     } catch (const std::exception& error) {
         context.err << "kmreport: " << QString::fromUtf8(error.what()) << '\n';
         return kExitError;

@@ -18,13 +18,23 @@ namespace {
 
 void printHelp(QTextStream& out)
 {
-    out << "Usage: kmreport [--help] [--version] COMMAND [ARGS...]\n\n"
+    out << "Usage: kmreport [--password PW] COMMAND [ARGS...]\n"
+           "       kmreport COMMAND --help | --help | --version\n\n"
            "Works on kmDesigner report templates without a display.\n\n"
            "Commands:\n";
     for (const kmreport::Command& c : kmreport::commands())
         out << "  " << c.name << ' ' << c.usage << "\n      " << c.summary << '\n';
+    out << "\n`kmreport COMMAND --help` describes a command and its options; `kmreport export --help` lists\n"
+           "every format with its options.\n";
     out << "\nOptions before the command:\n  --password PW\n      answer the password form of a protected template\n";
     out << "\nExit status: 0 success, 1 error, 2 usage error or cancelled.\n";
+}
+
+// A command's own help is asked for with --help among its arguments, or -h
+// as its first one.
+bool asksForHelp(const QStringList& args)
+{
+    return args.contains(QLatin1String("--help")) || (!args.isEmpty() && args.first() == QLatin1String("-h"));
 }
 
 }  // namespace
@@ -81,11 +91,13 @@ int main(int argc, char** argv)
         km::TextCodec::setCurrentCodePage(km::TextCodec::codePageFromSettingsStore());
         km::FormatSettings::setCurrent(km::FormatSettings::fromSettingsStore());
         km::installFontSubstitutions();
-        for (const kmreport::Command& c : kmreport::commands()) {
-            if (first == QLatin1String(c.name)) {
-                kmreport::CommandContext context{args, out, err};
-                return c.run(context);
+        if (const kmreport::Command* command = kmreport::findCommand(first)) {
+            if (asksForHelp(args)) {
+                kmreport::printCommandHelp(out, *command);
+                return kmreport::kExitOk;
             }
+            kmreport::CommandContext context{args, out, err};
+            return command->run(context);
         }
     } catch (const km::Error& e) {
         err << "kmreport: " << e.message() << '\n';
