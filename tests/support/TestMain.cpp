@@ -2,7 +2,13 @@
 #include "platform/Font.h"
 
 #include <QDir>
+#ifdef KM_WIDGETS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
 #include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -21,7 +27,7 @@ int main(int argc, char** argv)
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (runtime.path() + QStringLiteral("/config")).toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
-    QGuiApplication app(argc, argv);
+    TestApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Kalmograph"));
     QCoreApplication::setApplicationName(QStringLiteral("kmDesigner-tests"));
     km::installFontSubstitutions();

@@ -1,0 +1,88 @@
+#include "gui/WindowInteraction.h"
+#include "platform/Interaction.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs `action` on the modal window of that class as soon as it is shown.
+template <typename Action>
+void onModalWindow(const char* className, Action action)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, className, action] {
+        QWidget* window = QApplication::activeModalWidget();
+        if (!window || window->objectName() != QLatin1String(className))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(window);
+    });
+    timer->start(10);
+}
+
+TEST(WindowInteraction, ProgressWindowRunsTheWorkAndShowsItsText)
+{
+    TkmWindowInteraction interaction;
+    bool terminated = false;
+    QString shown;
+    const int result = interaction.RunProgress(
+        QStringLiteral("正在准备报表"),
+        [&] {
+            interaction.SetProgressText(QStringLiteral("正在处理页:  3"));
+            auto* label = QApplication::activeModalWidget()->findChild<QLabel*>(QStringLiteral("Label1"));
+            shown = label ? label->text() : QString();
+            return mrOk;
+        },
+        terminated);
+    EXPECT_EQ(result, mrOk);
+    EXPECT_FALSE(terminated);
+    EXPECT_EQ(shown, QStringLiteral("正在处理页:  3"));
+}
+
+TEST(WindowInteraction, CancelButtonStopsTheWorkBetweenPages)
+{
+    TkmWindowInteraction interaction;
+    bool terminated = false;
+    int pages = 0;
+    onModalWindow("TkmProgressForm", [](QWidget* window) {
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    });
+    const int result = interaction.RunProgress(
+        QStringLiteral("正在准备报表"),
+        [&] {
+            // Each page lets input through, so the click is seen.
+            while (!terminated && pages < 100000) {
+                ++pages;
+                QTest::qWait(1);
+                interaction.ProcessPendingEvents(terminated);
+            }
+            return mrOk;
+        },
+        terminated);
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_TRUE(terminated);
+    EXPECT_LT(pages, 100000);
+}
+
+TEST(WindowInteraction, PasswordFormGivesTheTypedTextOrNothing)
+{
+    TkmWindowInteraction interaction;
+    onModalWindow("TkmPasswForm", [](QWidget* window) {
+        QTest::keyClicks(window->findChild<QLineEdit*>(QStringLiteral("E1")), QStringLiteral("s3cret"));
+        QTest::keyClick(window, Qt::Key_Return);
+    });
+    EXPECT_EQ(interaction.AskPassword(), std::optional<QString>(QStringLiteral("s3cret")));
+
+    onModalWindow("TkmPasswForm", [](QWidget* window) { QTest::keyClick(window, Qt::Key_Escape); });
+    EXPECT_EQ(interaction.AskPassword(), std::nullopt);
+}
+
+}  // namespace
