@@ -2,6 +2,7 @@
 // onto a painter.
 
 #include "platform/MetafileCanvas.h"
+#include "platform/SymbolFonts.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -759,7 +760,7 @@ QFont Canvas::DeviceFont(double& pixelSize) const
     // A cell height holds the internal leading above the characters.
     const double em = font.Height < 0 ? -font.Height : font.Height * 0.86;
     pixelSize = font.Height == 0 ? 12.0 : em * scale;
-    QFont f(font.Face.isEmpty() ? QStringLiteral("Arial") : font.Face);
+    QFont f(font.Face.isEmpty() ? QStringLiteral("Arial") : ShownFamily(font.Face, font.Charset));
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(std::min(pixelSize, kMaxFontPixels)))));
     f.setWeight(static_cast<QFont::Weight>(std::clamp(font.Weight == 0 ? 400 : font.Weight, 1, 1000)));
     f.setItalic(font.Italic);

@@ -20,6 +20,10 @@ inline constexpr int kDefaultTabProperty = QTextFormat::UserProperty + 3;
 // Character formats: raised (positive) or lowered text, in half points.
 inline constexpr int kRaiseProperty = QTextFormat::UserProperty + 4;
 
+// Character formats: the face a symbol font's run was written in, while the
+// run is shown in an ordinary family (see km::ShownFamily).
+inline constexpr int kWrittenFaceProperty = QTextFormat::UserProperty + 5;
+
 // Half an inch, RTF's default tab interval, in pixels at 96 dpi.
 inline constexpr double kDefaultTabInterval = 48;
 

@@ -429,8 +429,11 @@ private:
         QFont shown = document_.defaultFont();
         if (const FontEntry* entry = font(s.font)) {
             if (!entry->name.isEmpty()) {
-                f.setFontFamilies(QStringList{entry->name});
-                shown.setFamilies(QStringList{entry->name});
+                const QString family = ShownFamily(entry->name, entry->charset);
+                f.setFontFamilies(QStringList{family});
+                shown.setFamilies(QStringList{family});
+                if (family != entry->name)
+                    f.setProperty(rich::kWrittenFaceProperty, entry->name);
             }
             if (entry->charset >= 0)
                 f.setProperty(rtf::kCharsetProperty, entry->charset);

@@ -73,7 +73,11 @@ private:
     {
         FontKey key;
         const QStringList families = f.fontFamilies().toStringList();
-        key.family = families.isEmpty() ? document_.defaultFont().family() : families.first();
+        const QVariant written = f.property(rich::kWrittenFaceProperty);
+        if (written.isValid())
+            key.family = written.toString();
+        else
+            key.family = families.isEmpty() ? document_.defaultFont().family() : families.first();
         const QVariant charset = f.property(rtf::kCharsetProperty);
         key.charset = charset.isValid() ? charset.toInt() : rtf::charsetOfCodePage(codePage_);
         return key;

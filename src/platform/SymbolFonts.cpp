@@ -214,4 +214,9 @@ QString SymbolFontText(SymbolFace face, const QString& text)
     return out;
 }
 
+QString ShownFamily(const QString& face, int charset)
+{
+    return SymbolFaceOf(face, charset) == SymbolFace::None ? face : QStringLiteral("sans-serif");
+}
+
 }  // namespace km

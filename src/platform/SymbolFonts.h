@@ -39,6 +39,12 @@ char32_t SymbolFontChar(SymbolFace face, std::uint8_t byte);
 // The text the bytes show in the font: one character per byte.
 QString DecodeSymbolText(SymbolFace face, const QByteArray& bytes);
 
+// The family to draw a symbol font's text in, once its bytes have become
+// the characters they show: the font itself draws its glyphs by byte, so
+// the characters need an ordinary font (and its fallbacks). Ordinary faces
+// are their own family.
+QString ShownFamily(const QString& face, int charset);
+
 // 16-bit text written for the font: U+F020 to U+F0FF (the private-use form
 // Windows programs write for a symbol font's byte) and U+0020 to U+00FF
 // become the characters they show; other characters stay as they are. An

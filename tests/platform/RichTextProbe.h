@@ -44,7 +44,10 @@ inline QString propertyAt(const QTextDocument& document, int position, const QSt
     const QTextCharFormat c = charFormatAt(document, position);
     const QTextBlockFormat b = document.findBlock(position).blockFormat();
     const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-    if (name == QLatin1String("family")) {
+    // The face the text was written in, and the family it is drawn in.
+    if (name == QLatin1String("family") && c.hasProperty(km::rich::kWrittenFaceProperty))
+        return c.stringProperty(km::rich::kWrittenFaceProperty);
+    if (name == QLatin1String("family") || name == QLatin1String("shown")) {
         const QStringList families = c.fontFamilies().toStringList();
         return families.isEmpty() ? QString() : families.first();
     }

@@ -102,7 +102,7 @@ const std::vector<RtfCase>& cases()
          "a\tb\tc\t|d", {{0, "tabs", "1548l,2988l"}, {8, "tabs", ""}}},
         {"symbol fonts show the characters of their bytes",
          R"({\rtf1{\fonttbl{\f0 Arial;}{\f3\fnil\fcharset2 Symbol;}}\f0 x{\f3 abg\'b7}y})", "xαβγ•y",
-         {{1, "family", "Symbol"}}},
+         {{1, "family", "Symbol"}, {1, "shown", "sans-serif"}, {0, "shown", "Arial"}}},
         {"a symbol font's bytes as private-use characters",
          R"({\rtf1{\fonttbl{\f3\fnil\fcharset2 Symbol;}}{\f3\uc1\u-3913 ?\u-4031 ?}\u-3913 ?})", "•Α\uF0B7", {}},
         {"symbol fonts are known by name", R"({\rtf1{\fonttbl{\f1\fcharset0 Wingdings;}}\f1 J\'4a})",
