@@ -79,7 +79,7 @@ CONF
     -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd -E 2>&1 | grep -v "deprecated" >&2 || true
   km_cups_sudo env CUPS_SERVER="$CUPS_SERVER" lpadmin -d PDF
   local out
-  out="$(sed -n 's/^Out[[:space:]]\+//p' /etc/cups/cups-pdf.conf | tail -n 1)"
+  out="$(sed -n 's/^Out[[:space:]]\+//p' /etc/cups/cups-pdf.conf 2>/dev/null | tail -n 1 || true)"
   out="${out:-'${HOME}/PDF'}"
   export KM_TEST_CUPS_PRINTER=PDF
   export KM_TEST_CUPS_OUT="${out/'${HOME}'/$HOME}"
