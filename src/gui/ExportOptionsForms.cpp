@@ -172,18 +172,28 @@ int excelOptions(TkmOLEExcelExport& filter, QWidget* parent)
     auto* right = new QVBoxLayout;
     columns->addLayout(left);
     columns->addLayout(right);
-    const std::pair<const char*, bool*> settings[] = {
-        {"Merged", &filter.CellsMerged},       {"Wrap words", &filter.CellsWrapWords},
-        {"Fill color", &filter.CellsFillColor}, {"Borders", &filter.CellsBorders},
-        {"Align", &filter.CellsAlign},          {"Page breaks", &filter.PageBreaks},
-        {"Font name", &filter.CellsFontName},   {"Font size", &filter.CellsFontSize},
-        {"Font style", &filter.CellsFontStyle}, {"Font color", &filter.CellsFontColor},
-        {"Pictures", &filter.ExportPictures},
+    struct Setting {
+        const char* text;
+        const char* option;
+        bool* value;
+    };
+    const Setting settings[] = {
+        {"Merged", "CellsMerged", &filter.CellsMerged},
+        {"Wrap words", "CellsWrapWords", &filter.CellsWrapWords},
+        {"Fill color", "CellsFillColor", &filter.CellsFillColor},
+        {"Borders", "CellsBorders", &filter.CellsBorders},
+        {"Align", "CellsAlign", &filter.CellsAlign},
+        {"Page breaks", "PageBreaks", &filter.PageBreaks},
+        {"Font name", "CellsFontName", &filter.CellsFontName},
+        {"Font size", "CellsFontSize", &filter.CellsFontSize},
+        {"Font style", "CellsFontStyle", &filter.CellsFontStyle},
+        {"Font color", "CellsFontColor", &filter.CellsFontColor},
+        {"Pictures", "ExportPictures", &filter.ExportPictures},
     };
     QList<QCheckBox*> quality;
     for (int i = 0; i < static_cast<int>(std::size(settings)); ++i) {
-        const QString text = QString::fromLatin1(settings[i].first);
-        quality << form.AddCheck(i < 6 ? left : right, text, text, *settings[i].second);
+        quality << form.AddCheck(i < 6 ? left : right, QString::fromLatin1(settings[i].text),
+                                 QString::fromLatin1(settings[i].option), *settings[i].value);
     }
     form.AddCheck(right, QStringLiteral("Open Excel after export"), QStringLiteral("OpenExcelAfterExport"),
                   filter.OpenExcelAfterExport);
