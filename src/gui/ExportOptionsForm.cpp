@@ -157,6 +157,9 @@ QLineEdit* TkmExportOptionsForm::AddPageRange(TkmExportFilter& filter, const QSt
 
 void TkmExportOptionsForm::done(int result)
 {
+    // Esc and the window's close button cancel.
+    if (result == QDialog::Rejected)
+        result = mrCancel;
     if (result == mrOk) {
         for (const Reader& read : readers_) {
             if (!read(false)) {

@@ -167,6 +167,11 @@ void TkmPreviewForm::buildPreviewPanel()
     grid->addWidget(box_, 0, 0);
     grid->addWidget(rPanel, 0, 1);
     grid->addWidget(bPanel, 1, 0, 1, 2);
+    // The page box takes whatever the bars leave.
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(0, 1);
+    rPanel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    bPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     connect(vbar_, &QScrollBar::valueChanged, this, [this](int value) {
         model_.SetVerticalPosition(value);

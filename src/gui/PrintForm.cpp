@@ -93,6 +93,8 @@ TkmPrintForm::TkmPrintForm(int copies, bool collate, int currentPage, QWidget* p
     rb1_->setChecked(true);
     rb2_->setEnabled(currentPage_ > 0);
     e2_->installEventFilter(this);
+    // Typing a list chooses it too, even where the field took no focus.
+    connect(e2_, &QLineEdit::textEdited, rb3_, [this] { rb3_->setChecked(true); });
     connect(rb3_, &QRadioButton::clicked, e2_, [this] { e2_->setFocus(); });
     cb2_->addItems({LoadText(tx::WhichAll), LoadText(tx::WhichOdd), LoadText(tx::WhichEven)});
     cb2_->setCurrentIndex(0);
@@ -242,6 +244,9 @@ bool TkmPrintForm::eventFilter(QObject* watched, QEvent* event)
 
 void TkmPrintForm::done(int result)
 {
+    // Esc and the window's close button cancel.
+    if (result == QDialog::Rejected)
+        result = mrCancel;
     if (result == mrOk && Pages() == PageList) {
         try {
             TkmPageList::Parse(e2_->text(), 1);
