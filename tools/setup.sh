@@ -7,7 +7,7 @@ PACKAGES=(cmake g++ pkg-config ninja-build ccache libgtest-dev libgmock-dev libb
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
   qt6-image-formats-plugins libxlsxwriter-dev zlib1g-dev fonts-wqy-microhei fonts-liberation2 fonts-crosextra-carlito
   sqlite3 libxml2-utils xvfb xauth poppler-utils imagemagick postgresql unixodbc libsqliteodbc odbc-postgresql valgrind
-  libreoffice-writer-nogui libreoffice-calc-nogui chromium)
+  libreoffice-writer-nogui libreoffice-calc-nogui chromium cups cups-client printer-driver-cups-pdf)
 
 km_install_packages() {
   local missing=()

@@ -35,11 +35,39 @@ bool TkmReport::Prepare()
 
 bool TkmReport::ExportPrepared(TkmExportFilter& filter, const QString& fileName)
 {
-    return km::ExportPrepared(*this, filter, fileName, TkmPageRange());
+    return ExportPrepared(filter, fileName, TkmPageRange());
 }
+
+namespace {
+
+// While a preview panel holds the report's pages, they go back to the
+// report for the life of a scope.
+class PanelPagesBack {
+public:
+    explicit PanelPagesBack(TkmReport& report)
+        : report_(report), panel_(report.PreparedPages.Count() == 0 ? report.Preview : nullptr)
+    {
+        if (panel_)
+            panel_->Disconnect();
+    }
+    ~PanelPagesBack()
+    {
+        if (panel_)
+            panel_->Connect(report_);
+    }
+    PanelPagesBack(const PanelPagesBack&) = delete;
+    PanelPagesBack& operator=(const PanelPagesBack&) = delete;
+
+private:
+    TkmReport& report_;
+    TkmPreviewPanel* panel_;
+};
+
+}  // namespace
 
 bool TkmReport::ExportPrepared(TkmExportFilter& filter, const QString& fileName, const TkmPageRange& pages)
 {
+    const PanelPagesBack back(*this);
     return km::ExportPrepared(*this, filter, fileName, pages);
 }
 

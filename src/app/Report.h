@@ -1,6 +1,8 @@
 #pragma once
 
 #include "formats/ReportDocument.h"
+#include "output/PreviewZoom.h"
+#include "output/PrintLoop.h"
 
 #include <QList>
 #include <QString>
@@ -10,9 +12,8 @@
 
 class TkmExportFilter;
 class TkmPageRange;
+class TkmPrintDevice;
 class TkmReport;
-
-enum TkmPreviewZoom { pzDefault, pzPageWidth, pzOnePage, pzTwoPages };
 
 // The designer window, as the report sees it. The designer's own library
 // registers a factory for it; the report creates designers only through it.
@@ -29,6 +30,30 @@ public:
 using TkmDesignerClass = std::function<std::unique_ptr<TkmReportDesigner>(TkmReport& report, int flag)>;
 void RegisterDesignerClass(TkmDesignerClass designerClass);
 const TkmDesignerClass& DesignerClass();
+
+// A preview window left open (shown without blocking the caller).
+class TkmPreviewWindow {
+public:
+    virtual ~TkmPreviewWindow() = default;
+};
+
+// Shows the report's prepared pages in a preview window with that caption,
+// modally when the report asks for it (the window is gone when the call
+// returns, and none is answered), else left open and answered. The window
+// library registers it; the report opens previews only through it.
+using TkmPreviewClass =
+    std::function<std::unique_ptr<TkmPreviewWindow>(TkmReport& report, const QString& caption)>;
+void RegisterPreviewClass(TkmPreviewClass previewClass);
+const TkmPreviewClass& PreviewClass();
+
+// A preview panel placed in another window, which the report shows its
+// prepared pages in instead of a preview window.
+class TkmPreviewPanel {
+public:
+    virtual ~TkmPreviewPanel() = default;
+    virtual void Connect(TkmReport& report) = 0;
+    virtual void Disconnect() = 0;
+};
 
 // The report component: a report document with the operations a program
 // starts on it — prepare, export, design — and the settings of its preview
@@ -51,6 +76,16 @@ public:
     bool ShowPrintDialog = true;   // the preview asks with the print dialog
     bool StoreInDFM = false;       // the template travels inside a stored component form
     bool RebuildPrinter = false;   // another printer chosen in the preview prepares again
+    TkmPreviewPanel* Preview = nullptr;  // panel to show prepared pages in (not owned)
+
+    // The object under the mouse in the preview: clicked, or pointed at
+    // (the handler may set the mouse cursor).
+    std::function<void(TkmView* view)> OnObjectClick;
+    std::function<void(TkmView* view, Qt::CursorShape& cursor)> OnMouseOverObject;
+    // Just before a print job starts.
+    std::function<void()> OnPrintReport;
+    // The print job in hand.
+    TkmPrintParams PrintJob;
 
     // Forms the template into PreparedPages; false when cancelled or failed
     // (the pages are then empty). The template is the same afterwards.
@@ -64,6 +99,37 @@ public:
     bool ExportPrepared(TkmExportFilter& filter, const QString& fileName, const TkmPageRange& pages);
     // Runs the designer modally; mrCancel without a registered designer.
     int Design();
+
+    // Shows the prepared pages in the preview panel, or in a preview window
+    // when the program has one; nothing without prepared pages.
+    void ShowPrepared();
+    // Prints the prepared pages on the current printer (inside the
+    // progress window when the report shows progress): the pages of the
+    // page list ("1,3,5-12"; empty for all), `copies` times, which pages
+    // (TkmPrintParams::AllPages, OddPages, EvenPages), collated or not.
+    // False when cancelled. Raises for a page list that does not parse and
+    // for printer errors.
+    bool PrintPrepared(const QString& pageList, int copies, int whichPages, bool collate);
+    // The same into another print device (a PDF file).
+    bool PrintPrepared(const TkmPrintParams& params, TkmPrintDevice& device);
+    // The print loop over the prepared pages, on the current printer.
+    virtual bool PrintPages(const QString& pageList, int copies, int whichPages, bool collate);
+    // Opens prepared page `index` in a designer (restricted to editing its
+    // objects) and, when it was changed and the user agrees, stores it
+    // back. The template is the same afterwards. False without a designer.
+    bool EditPreparedPage(int index);
+    // Makes printer `index` current for the template: its name becomes
+    // PrinterName and every report page takes its paper again. A printer
+    // that fails is reported and the previous one taken back (false).
+    bool ChangePrinter(int index);
+
+private:
+    bool RunPrintJob(TkmPrintDevice* device);
+
+    // The device of the print job in hand, when it is not the printer.
+    TkmPrintDevice* printDevice_ = nullptr;
+    // The preview window left open, if any.
+    std::unique_ptr<TkmPreviewWindow> previewWindow_;
 };
 
 // A report that prepares a list of other reports, one after another.

@@ -57,6 +57,13 @@ public:
         opened_.clear();
     }
     void Delete(int index);
+    // Exchanges the pages with those of another store (a preview takes a
+    // report's pages this way and gives them back).
+    void Swap(TkmEMFPages& other) noexcept
+    {
+        pages_.swap(other.pages_);
+        opened_.swap(other.opened_);
+    }
     // A new empty page with the paper of the template page, at the index
     // (appended when the index is not below Count).
     void Insert(int index, const TkmPage& templatePage);

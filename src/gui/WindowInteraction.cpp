@@ -1,5 +1,6 @@
 #include "gui/WindowInteraction.h"
 
+#include "gui/ExportOptionsForm.h"
 #include "gui/PasswordForm.h"
 #include "gui/ProgressForm.h"
 
@@ -73,6 +74,11 @@ void TkmWindowInteraction::ProcessPendingEvents(bool& terminated)
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (progress_ && progress_->Cancelled())
         terminated = true;
+}
+
+int TkmWindowInteraction::AskExportOptions(TkmExportFilter& filter)
+{
+    return AskFilterOptions(filter, parentWindow());
 }
 
 void TkmWindowInteraction::OpenDocument(const QString& fileName)

@@ -25,6 +25,7 @@ public:
     int RunProgress(const QString& caption, const std::function<int()>& work, bool& terminated) override;
     void SetProgressText(const QString& text) override;
     void ProcessPendingEvents(bool& terminated) override;
+    int AskExportOptions(TkmExportFilter& filter) override;
     void OpenDocument(const QString& fileName) override;
 
 private:

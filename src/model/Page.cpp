@@ -258,6 +258,15 @@ TkmView* TkmPages::FindObject(const QString& name) const
     return nullptr;
 }
 
+std::unique_ptr<TkmPage> TkmPages::Take(int index)
+{
+    auto it = pages_.begin() + index;
+    std::unique_ptr<TkmPage> page = std::move(*it);
+    pages_.erase(it);
+    page->OwnerPages = nullptr;
+    return page;
+}
+
 void TkmPages::Delete(int index) { pages_.erase(pages_.begin() + index); }
 
 void TkmPages::Move(int from, int to)

@@ -108,6 +108,8 @@ public:
     int AddPage();
     // Takes ownership of a page and appends it.
     TkmPage* Add(std::unique_ptr<TkmPage> page);
+    // Gives up ownership of the page at the index without freeing it.
+    std::unique_ptr<TkmPage> Take(int index);
     void Delete(int index);
     void Move(int from, int to);
     // First object of that name (letter case ignored) on any page, pages in

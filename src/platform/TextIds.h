@@ -33,6 +33,7 @@ enum TextId : int {
     RtfFileFilter = 55218,       // "Rich Text 文件"
     CsvFileFilter = 55219,       // "CSV 文件"
     HtmlFileFilter = 55220,      // "HTML 文件"
+    SaveChanges = 55306,         // "保存变动"
     DefaultCharset = 55337,      // "1"
     UnsupportedTemplate = 55345, // "不支持的KMF格式"
     AllFunctions = 55348,        // "所有函数"

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+class QPainter;
+
 namespace km {
 
 enum class PaperOrientation : std::uint8_t { Portrait = 0, Landscape = 1 };
@@ -82,6 +84,17 @@ public:
     virtual DeviceMeasures measures() const = 0;
     virtual QList<DeviceItem> papers() const = 0;
     virtual QList<DeviceItem> bins() const = 0;
+
+    // A print job on the current printer, with the paper selected before it
+    // starts: `copies` copies made by the printer itself (collated when
+    // asked). The canvas draws on the current sheet in device pixels from
+    // beginJob to endJob or abortJob. A printer that cannot print raises.
+    virtual QPainter& beginJob(const QString& title, int copies, bool collate);
+    virtual void newSheet();
+    // Hands the job to the printer.
+    virtual void endJob();
+    // Drops the job: nothing of it is printed.
+    virtual void abortJob();
 };
 
 }  // namespace km

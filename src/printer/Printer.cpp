@@ -65,6 +65,14 @@ void TkmPrinter::AttachPrinter(std::unique_ptr<PlatformPrinter> platform)
         ReadDevice();
 }
 
+void TkmPrinter::Reattach()
+{
+    if (!platform_)
+        return;
+    platform_->printerNames();
+    AttachPrinter(std::move(platform_));
+}
+
 void TkmPrinter::SetPrinterIndex(int index)
 {
     if (index == printerIndex_ || index < 0 || index > virtualPrinterIndex_)

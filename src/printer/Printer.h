@@ -39,6 +39,11 @@ public:
     // selects the platform's current one, or the virtual printer when there
     // is none.
     void AttachPrinter(std::unique_ptr<PlatformPrinter> platform);
+    // Attaches the platform's printers it holds again, as a print job does
+    // before it starts: their list is taken again and the platform's
+    // current printer selected. A platform that fails to list its printers
+    // leaves the model as it was (and raises).
+    void Reattach();
     void SetPrinterIndex(int index);
     // Selects a paper. Nothing happens while a job prints, nor, unless
     // `force` is set, when that paper is already selected. May raise when the

@@ -5,6 +5,7 @@
 #include "platform/Rounding.h"
 
 #include <QPageLayout>
+#include <QPainter>
 #include <QPageSize>
 #include <QPrinter>
 
@@ -57,7 +58,17 @@ QtPlatformPrinter::QtPlatformPrinter() : printers_(QPrinterInfo::availablePrinte
     setCurrentIndex(index);
 }
 
-QtPlatformPrinter::~QtPlatformPrinter() = default;
+QtPlatformPrinter::~QtPlatformPrinter()
+{
+    // A job still open when the printers go is not sent.
+    if (painter_)
+        abortJob();
+}
+
+QString QtPlatformPrinter::currentName() const
+{
+    return currentIndex_ >= 0 ? printers_[currentIndex_].printerName() : QString();
+}
 
 QStringList QtPlatformPrinter::printerNames() const
 {
@@ -75,6 +86,47 @@ void QtPlatformPrinter::setCurrentIndex(int index)
         return;
     printer_ = std::make_unique<QPrinter>(printers_[index], QPrinter::HighResolution);
     currentIndex_ = index;
+}
+
+QPainter& QtPlatformPrinter::beginJob(const QString& title, int copies, bool collate)
+{
+    if (!printer_)
+        throw Error(QStringLiteral("No printer is selected"));
+    if (painter_)
+        throw Error(QStringLiteral("A print job is already running on %1").arg(currentName()));
+    printer_->setDocName(title);
+    printer_->setCopyCount(copies < 1 ? 1 : copies);
+    printer_->setCollateCopies(collate);
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(printer_.get()))
+        throw Error(QStringLiteral("The printer %1 does not take the print job").arg(currentName()));
+    painter_ = std::move(painter);
+    return *painter_;
+}
+
+void QtPlatformPrinter::newSheet()
+{
+    if (!painter_ || !printer_->newPage())
+        throw Error(QStringLiteral("The printer %1 does not start a new sheet").arg(currentName()));
+}
+
+void QtPlatformPrinter::endJob()
+{
+    if (!painter_)
+        return;
+    const std::unique_ptr<QPainter> painter = std::move(painter_);
+    if (!painter->end())
+        throw Error(QStringLiteral("The print job could not be handed to %1").arg(currentName()));
+}
+
+void QtPlatformPrinter::abortJob()
+{
+    if (!painter_)
+        return;
+    printer_->abort();
+    const std::unique_ptr<QPainter> painter = std::move(painter_);
+    if (painter->isActive())
+        painter->end();
 }
 
 bool QtPlatformPrinter::isPrinting() const

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QPainter;
 class QPrinter;
 
 namespace km {
@@ -31,13 +32,22 @@ public:
     QList<DeviceItem> papers() const override;
     QList<DeviceItem> bins() const override;
 
+    QPainter& beginJob(const QString& title, int copies, bool collate) override;
+    void newSheet() override;
+    void endJob() override;
+    void abortJob() override;
+
     // The printer jobs are sent to; null when there is no printer.
     QPrinter* printer() const { return printer_.get(); }
 
 private:
+    QString currentName() const;
+
     QList<QPrinterInfo> printers_;
     int currentIndex_ = -1;
     std::unique_ptr<QPrinter> printer_;
+    // The canvas of the job in hand.
+    std::unique_ptr<QPainter> painter_;
 };
 
 }  // namespace km

@@ -10,7 +10,11 @@ public:
 
     void ShowError(const QString& caption, const QString& text) override { errors << caption + QStringLiteral(": ") + text; }
     void ShowMessage(const QString&, const QString& text) override { messages << text; }
-    bool AskYesNo(const QString&, const QString&) override { return false; }
+    bool AskYesNo(const QString&, const QString& text) override
+    {
+        questions << text;
+        return yesNoAnswer;
+    }
     std::optional<QString> AskPassword() override
     {
         ++passwordAsked;
@@ -38,6 +42,8 @@ public:
 
     QStringList errors;
     QStringList messages;
+    QStringList questions;
+    bool yesNoAnswer = false;
     QStringList progress;
     std::optional<QString> password;
     int passwordAsked = 0;

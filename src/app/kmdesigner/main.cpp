@@ -6,6 +6,7 @@
 #include "designer/Registration.h"
 #include "export/ExportFilter.h"
 #include "export/ExportFormats.h"
+#include "gui/PreviewRegistration.h"
 #include "gui/WindowInteraction.h"
 #include "platform/Font.h"
 #include "platform/Locale.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     km::installFontSubstitutions();
     SetInteraction(std::make_unique<TkmWindowInteraction>());
     RegisterDesigner();
+    RegisterPreviewWindow();
 
     // No COM to initialise on this platform. The report and the export
     // filters (each registers itself when made) are owned here and freed in

@@ -7,11 +7,13 @@ int runDump(CommandContext& context);
 int runPrepare(CommandContext& context);
 int runExport(CommandContext& context);
 int runConvert(CommandContext& context);
+int runPrint(CommandContext& context);
 void helpEval(QTextStream& out);
 void helpDump(QTextStream& out);
 void helpPrepare(QTextStream& out);
 void helpExport(QTextStream& out);
 void helpConvert(QTextStream& out);
+void helpPrint(QTextStream& out);
 
 const QList<Command>& commands()
 {
@@ -30,6 +32,11 @@ const QList<Command>& commands()
          "write a prepared report (a template is prepared first) as text, CSV, HTML, styled HTML, RTF, table RTF, "
          "an .xlsx workbook, PDF or BMP, JPEG and TIFF pictures, chosen by OUT's extension or --format",
          runExport, helpExport},
+        {"print",
+         "IN.kmp|IN.kmf [--printer NAME] [--copies N] [--collate] [--pages LIST] [--odd|--even] [-o FILE.pdf] "
+         "[--password P] [--var NAME=VALUE]...",
+         "print a prepared report (a template is prepared first) on a printer, or into a PDF file with -o",
+         runPrint, helpPrint},
         {"convert", "FILE.kmf [-o OUT.km3]",
          "write the template's XML form (.km3); without -o next to the template", runConvert, helpConvert},
     };
