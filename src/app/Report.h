@@ -55,6 +55,9 @@ public:
     // Forms the template into PreparedPages; false when cancelled or failed
     // (the pages are then empty). The template is the same afterwards.
     bool Prepare();
+    // The same, telling a cancel from a failure (which has been shown to
+    // the user).
+    TkmPrepareResult TryPrepare();
     // Drives the filter over the prepared pages into the file (or the name
     // the filter's before-export event gives). With a page range only the
     // pages it names are exported. The file appears only when the export
@@ -64,6 +67,16 @@ public:
     bool ExportPrepared(TkmExportFilter& filter, const QString& fileName, const TkmPageRange& pages);
     // Runs the designer modally; mrCancel without a registered designer.
     int Design();
+    // Makes the printer at that index of the printer model current (the
+    // preview's choice of printer): PrinterName follows and every page takes
+    // its paper again on it. A printer that cannot be used is reported to
+    // the user, the previous one is taken back, and the answer is false.
+    bool ChangePrinter(int index);
+
+private:
+    // Selects the printer and applies the pages' papers; raises when the
+    // printer cannot be used.
+    void usePrinter(int index);
 };
 
 // A report that prepares a list of other reports, one after another.
