@@ -14,7 +14,6 @@
 
 namespace {
 
-using kmtest::PageTexts;
 using kmtest::PreparedTexts;
 
 // A page with a master band "Data" over the report's dataset of `records`
@@ -45,13 +44,7 @@ protected:
         build.AddText(page, band, 10, 0, 300, 20, text);
         return band;
     }
-    QStringList Texts()
-    {
-        QStringList all;
-        for (const QStringList& p : PageTexts(report))
-            all += p;
-        return all;
-    }
+    QStringList Texts() { return kmtest::AllTexts(report); }
 
     RecordingScope recording;
     TkmUserDataset rows;

@@ -16,7 +16,6 @@
 
 namespace {
 
-using kmtest::PageTexts;
 
 // Nine records in groups of three: "K" is the group key (0, 1, 2), "V" the
 // 1-based record number. Past the end the last record stays current, as a
@@ -43,13 +42,7 @@ protected:
         footer = &build.AddBand(page, btGroupFooter, 200, 20, {}, "GroupEnd");
     }
 
-    QStringList Texts()
-    {
-        QStringList all;
-        for (const QStringList& p : PageTexts(report))
-            all += p;
-        return all;
-    }
+    QStringList Texts() { return kmtest::AllTexts(report); }
 
     RecordingScope recording;
     TkmUserDataset rows;
