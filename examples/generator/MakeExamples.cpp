@@ -45,7 +45,7 @@ TkmView& AddQuery(TemplateBuilder& build, TkmPage& dialog, const QString& name, 
     return view;
 }
 
-void Bold(TkmMemoView& memo) { memo.Font.setStyleWord(1); }
+void Bold(TkmMemoView& memo) { memo.Font.style |= km::fsBold; }
 
 // A row of text objects across a band, one per (width, text).
 void AddRow(TemplateBuilder& build, TkmPage& page, const TkmBandView& band,
