@@ -4,12 +4,17 @@
 //
 // Usage: km_make_examples [OUTPUT_FOLDER]
 
+#include "ExampleStyle.h"
 #include "TemplateBuilder.h"
 
 #include "app/Report.h"
 #include "model/BandView.h"
+#include "model/LineView.h"
 #include "model/MemoView.h"
 #include "model/Page.h"
+#include "model/PictureView.h"
+#include "model/RichView.h"
+#include "model/SubReportView.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -45,19 +50,118 @@ TkmView& AddQuery(TemplateBuilder& build, TkmPage& dialog, const QString& name, 
     return view;
 }
 
-void Bold(TkmMemoView& memo) { memo.Font.setStyleWord(1); }
+using namespace example_style;
 
-// A row of text objects across a band, one per (width, text).
-void AddRow(TemplateBuilder& build, TkmPage& page, const TkmBandView& band,
-            std::initializer_list<std::pair<int, QString>> cells, bool bold = false)
+// One cell of a row: its width, its text and how it looks.
+struct Cell {
+    int width;
+    QString text;
+    void (*look)(TkmMemoView&) = nullptr;
+};
+
+// A row of text objects across a band from `left`, one per cell.
+void AddRow(TemplateBuilder& build, TkmPage& page, const TkmBandView& band, std::initializer_list<Cell> cells,
+            int top = 0, int height = kRowHeight, int left = 0)
 {
-    int x = 0;
-    for (const auto& [width, text] : cells) {
-        TkmMemoView& memo = build.AddText(page, band, x, 0, width, kRowHeight, text);
-        if (bold)
-            Bold(memo);
-        x += width;
+    int x = left;
+    for (const Cell& cell : cells) {
+        TkmMemoView& memo = build.AddText(page, band, x, top, cell.width, height, cell.text);
+        if (cell.look)
+            cell.look(memo);
+        x += cell.width;
     }
+}
+
+void Rule(TkmMemoView& memo) { RowRule(memo); }
+void NumberRule(TkmMemoView& memo)
+{
+    RowRule(memo);
+    Number(memo);
+}
+void MoneyRule(TkmMemoView& memo)
+{
+    RowRule(memo);
+    Money(memo);
+}
+void NumberHeader(TkmMemoView& memo)
+{
+    HeaderCell(memo);
+    Number(memo);
+}
+void MoneyTotal(TkmMemoView& memo)
+{
+    Total(memo);
+    Money(memo);
+}
+void NumberTotal(TkmMemoView& memo)
+{
+    Total(memo);
+    Number(memo);
+}
+
+// A report page with the examples' margins.
+TkmPage& AddReportPage(TemplateBuilder& build)
+{
+    TkmPage& page = build.AddPage();
+    SetMargins(page);
+    return page;
+}
+
+constexpr int kTitleHeight = 72;
+
+// The page header every example starts its pages with: the logo (as wide
+// as the first column, `logoWidth`), the heading, a caption under it, the
+// day of printing from `right` on and a rule; `extra` more units below for
+// column headers.
+TkmBandView& AddPageTitle(TemplateBuilder& build, TkmPage& page, const QString& heading, const QString& caption,
+                          int logoWidth, int right, int extra = 0)
+{
+    TkmBandView& band = build.AddBand(page, btPageHeader, page.TopMargin(), kTitleHeight + extra, {}, "PageTitle");
+    band.Flags |= bfOnFirstPage;
+    TkmPictureView& logo = build.AddViewAt<TkmPictureView>(page, band.Left, band.Top + 14, logoWidth, 46, "Logo");
+    logo.Picture.Assign(TkmGraphicKind::Bitmap, Logo());
+    logo.Flags |= flPictureKeepAspect;
+    TkmMemoView& title = build.AddText(page, band, logoWidth, 10, right - logoWidth, 30, heading);
+    Heading(title);
+    title.GapX = 8;
+    TkmMemoView& under = build.AddText(page, band, logoWidth, 40, right - logoWidth, kRowHeight, caption);
+    under.Font.color = kAccent;
+    under.GapX = 8;
+    // Text around the date, so that a spreadsheet keeps it out of sums.
+    TkmMemoView& day = build.AddText(page, band, right, 40, kContentWidth - right, kRowHeight, "打印 [DATE]");
+    Number(day);
+    Date(day, "yyyy-mm-dd");
+    TkmLineView& rule = build.AddViewAt<TkmLineView>(page, band.Left, band.Top + 66, kContentWidth, 0, "Rule");
+    rule.FrameTyp = fbTop;
+    rule.FrameWidth = 2;
+    rule.FrameColor = kAccent;
+    return band;
+}
+
+// A page footer with the shop's name on the left and `pageText` from
+// `right` on, under a thin rule.
+void AddPageFooter(TemplateBuilder& build, TkmPage& page, const QString& pageText, int right)
+{
+    TkmBandView& footer = build.AddBand(page, btPageFooter, page.BottomLimit() - 30, 30, {}, "PageFooter");
+    footer.Flags |= bfOnFirstPage;
+    TkmMemoView& shop = build.AddText(page, footer, 0, 6, right, kRowHeight, "示例商店 (kmDesigner examples)");
+    shop.FrameTyp = fbTop;
+    shop.FrameColor = kRule;
+    TkmMemoView& number = build.AddText(page, footer, right, 6, kContentWidth - right, kRowHeight, pageText);
+    number.FrameTyp = fbTop;
+    number.FrameColor = kRule;
+    Number(number);
+}
+
+// A note in rich text: a bold lead-in, then the text (RTF body).
+void AddRichNote(TemplateBuilder& build, TkmPage& page, const TkmBandView& band, int top, int height,
+                 const QByteArray& body)
+{
+    TkmRichView& note = build.AddViewAt<TkmRichView>(page, band.Left, band.Top + top, kContentWidth, height, "Rich");
+    note.RichText.loadRtf(QByteArrayLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}"
+                                            "{\\colortbl;\\red31\\green74\\blue138;}\\f0\\fs18 ") +
+                          body + QByteArrayLiteral("}"));
+    note.Flags |= flStretched;
 }
 
 void PlainList(TkmReport& report)
@@ -67,27 +171,45 @@ void PlainList(TkmReport& report)
     report.Dictionary.VariableList.SetVariable(QStringLiteral(" Texts"), km::Variant(QString()));
     report.Dictionary.VariableList.SetVariable(QStringLiteral("Heading"), km::Variant(QStringLiteral("'Customers'")));
     TemplateBuilder build(report);
-    TkmPage& page = build.AddPage();
+    TkmPage& page = AddReportPage(build);
     TkmPage& dialog = AddShop(build);
     AddTable(build, dialog, "Customers", "customers");
-    TkmBandView& title = build.AddBand(page, btReportTitle, 20, 40, {}, "Title");
-    Bold(build.AddText(page, title, 0, 0, 400, 30, "[Heading]"));
-    TkmBandView& header = build.AddBand(page, btPageHeader, 70, kRowHeight, {}, "Header");
-    header.Flags |= bfOnFirstPage;
-    AddRow(build, page, header, {{50, "No."}, {200, "Name"}, {120, "City"}, {120, "Country"}, {220, "E-mail"}}, true);
-    TkmBandView& data = build.AddBand(page, btMasterData, 110, kRowHeight, "_Customers", "Data");
+    AddQuery(build, dialog, "Countries",
+             "SELECT country, COUNT(*) AS customers FROM customers GROUP BY country ORDER BY country");
+    TkmBandView& header = AddPageTitle(build, page, "[Heading]", "客户名单 (all customers of the shop)", 40, 380, 30);
+    AddRow(build, page, header,
+           {{40, "No.", HeaderCell},
+            {150, "Name", HeaderCell},
+            {90, "City", HeaderCell},
+            {100, "Country", HeaderCell},
+            {220, "E-mail", HeaderCell}},
+           kTitleHeight + 6, 22);
+    TkmBandView& data = build.AddBand(page, btMasterData, 160, kRowHeight, "_Customers", "Data");
     AddRow(build, page, data,
-           {{50, "[LINE#]"}, {200, "[Customers.name]"}, {120, "[Customers.city]"}, {120, "[Customers.country]"},
-            {220, "[Customers.email]"}});
-    TkmBandView& footer = build.AddBand(page, btPageFooter, 200, kRowHeight, {}, "Footer");
-    AddRow(build, page, footer, {{200, "Page [PAGE#]"}});
+           {{40, "[LINE#]", Rule},
+            {150, "[Customers.name]", Rule},
+            {90, "[Customers.city]", Rule},
+            {100, "[Customers.country]", Rule},
+            {220, "[Customers.email]", Rule}});
+    // The summary: the count and, as a sub-report, the customers per country.
+    TkmBandView& summary = build.AddBand(page, btReportSummary, 200, 70, {}, "Summary");
+    AddRow(build, page, summary, {{190, "Customers listed:", NumberTotal}, {90, "[COUNT(Data)]", NumberTotal}}, 6, 22);
+    build.AddViewAt<TkmSubReportView>(page, summary.Left, summary.Top + 40, 300, 24, "SubReport").TargetPageIndex = 2;
+
+    TkmPage& perCountry = build.AddPage();
+    TkmBandView& countryHeader = build.AddBand(perCountry, btMasterHeader, 100, 22, {}, "CountryHeader");
+    AddRow(build, perCountry, countryHeader, {{190, "Country", HeaderCell}, {90, "Customers", NumberHeader}}, 0, 22);
+    TkmBandView& country = build.AddBand(perCountry, btMasterData, 130, kRowHeight, "_Countries", "Country");
+    AddRow(build, perCountry, country,
+           {{190, "[Countries.country]", Rule}, {90, "[Countries.customers]", NumberRule}});
+    AddPageFooter(build, page, "Page [PAGE#]", 380);
 }
 
 void Invoices(TkmReport& report)
 {
     report.ReportName = QStringLiteral("Invoices");
     TemplateBuilder build(report);
-    TkmPage& page = build.AddPage();
+    TkmPage& page = AddReportPage(build);
     TkmPage& dialog = AddShop(build);
     AddQuery(build, dialog, "Orders",
              "SELECT o.id, o.order_date, c.name FROM orders o JOIN customers c ON c.id = o.customer_id "
@@ -97,33 +219,58 @@ void Invoices(TkmReport& report)
                               "FROM order_lines l JOIN products p ON p.id = l.product_id WHERE l.order_id = :id "
                               "ORDER BY l.id");
     lines.AssignProperty("DataSource", km::Variant(QStringLiteral("Orders")));
-    TkmBandView& master = build.AddBand(page, btMasterData, 40, 50, "_Orders", "Invoice");
-    Bold(build.AddText(page, master, 0, 10, 300, kRowHeight, "Invoice [Orders.id] for [Orders.name]"));
+    AddPageTitle(build, page, "Invoices", "发票 (orders 1 to 20)", 40, 480);
+    TkmBandView& master = build.AddBand(page, btMasterData, 130, 40, "_Orders", "Invoice");
+    Heading(build.AddText(page, master, 0, 12, 370, 24, "Invoice [Orders.id] for [Orders.name]"), 12);
     // The date on its own, so that a spreadsheet takes it for a date.
-    build.AddText(page, master, 400, 10, 50, kRowHeight, "Date:");
-    build.AddText(page, master, 450, 10, 150, kRowHeight, "[Orders.order_date]");
-    TkmBandView& detail = build.AddBand(page, btDetailData, 120, kRowHeight, "_Lines", "Line");
+    Number(build.AddText(page, master, 370, 12, 110, 24, "Date:"));
+    TkmMemoView& date = build.AddText(page, master, 480, 12, 120, 24, "[Orders.order_date]");
+    Number(date);
+    Date(date, "yyyy-mm-dd");
+    TkmBandView& head = build.AddBand(page, btDetailHeader, 180, 22, {}, "Columns");
+    AddRow(build, page, head,
+           {{40, "#", HeaderCell},
+            {260, "Product", HeaderCell},
+            {70, "Quantity", NumberHeader},
+            {110, "Price", NumberHeader},
+            {120, "Amount", NumberHeader}},
+           0, 22);
+    TkmBandView& detail = build.AddBand(page, btDetailData, 210, kRowHeight, "_Lines", "Line");
     AddRow(build, page, detail,
-           {{40, ""}, {200, "[Lines.name]"}, {80, "[Lines.quantity]"}, {100, "[Lines.price]"}, {100, "[Lines.amount]"}});
-    TkmBandView& footer = build.AddBand(page, btDetailFooter, 170, 30, {}, "Total");
-    AddRow(build, page, footer, {{420, "Total"}, {100, "[SUM([Lines.amount])]"}}, true);
+           {{40, "[LINE#]", Rule},
+            {260, "[Lines.name]", Rule},
+            {70, "[Lines.quantity]", NumberRule},
+            {110, "[Lines.price]", MoneyRule},
+            {120, "[Lines.amount]", MoneyRule}});
+    TkmBandView& footer = build.AddBand(page, btDetailFooter, 240, 30, {}, "Total");
+    AddRow(build, page, footer, {{480, "Total", NumberTotal}, {120, "[SUM([Lines.amount])]", MoneyTotal}}, 4, 22);
+    AddPageFooter(build, page, "Page [PAGE#]", 480);
 }
 
 void Grouped(TkmReport& report)
 {
     report.ReportName = QStringLiteral("Customers by country");
     TemplateBuilder build(report);
-    TkmPage& page = build.AddPage();
+    TkmPage& page = AddReportPage(build);
     TkmPage& dialog = AddShop(build);
     AddQuery(build, dialog, "Customers", "SELECT * FROM customers ORDER BY country, name");
-    TkmBandView& group = build.AddBand(page, btGroupHeader, 40, 30, "[Customers.country]", "Country");
-    Bold(build.AddText(page, group, 0, 5, 300, kRowHeight, "[Customers.country]"));
-    TkmBandView& data = build.AddBand(page, btMasterData, 90, kRowHeight, "_Customers", "Customer");
-    AddRow(build, page, data, {{40, "[LINE#]"}, {200, "[Customers.name]"}, {150, "[Customers.city]"}});
-    TkmBandView& groupFooter = build.AddBand(page, btGroupFooter, 130, 30, {}, "CountryTotal");
-    AddRow(build, page, groupFooter, {{240, "Customers in [Customers.country]:"}, {80, "[COUNT(Customer)]"}}, true);
-    TkmBandView& summary = build.AddBand(page, btReportSummary, 190, 30, {}, "Summary");
-    AddRow(build, page, summary, {{240, "All customers:"}, {80, "[COUNT(Customer)]"}}, true);
+    TkmBandView& header = AddPageTitle(build, page, "Customers by country", "按国家分组的客户", 40, 400, 30);
+    AddRow(build, page, header, {{40, "No.", HeaderCell}, {260, "Name", HeaderCell}, {300, "City", HeaderCell}},
+           kTitleHeight + 6, 22);
+    TkmBandView& group = build.AddBand(page, btGroupHeader, 160, 30, "[Customers.country]", "Country");
+    TkmMemoView& country = build.AddText(page, group, 0, 6, kContentWidth, 22, "[Customers.country]");
+    Heading(country, 11);
+    country.FillColor = kShade;
+    TkmBandView& data = build.AddBand(page, btMasterData, 200, kRowHeight, "_Customers", "Customer");
+    AddRow(build, page, data,
+           {{40, "[LINE#]", Rule}, {260, "[Customers.name]", Rule}, {300, "[Customers.city]", Rule}});
+    TkmBandView& groupFooter = build.AddBand(page, btGroupFooter, 230, 36, {}, "CountryTotal");
+    AddRow(build, page, groupFooter,
+           {{300, "Customers in [Customers.country]:", NumberTotal}, {100, "[COUNT(Customer)]", NumberTotal}}, 4, 22);
+    TkmBandView& summary = build.AddBand(page, btReportSummary, 280, 36, {}, "Summary");
+    AddRow(build, page, summary, {{300, "All customers:", NumberTotal}, {100, "[COUNT(Customer)]", NumberTotal}}, 8,
+           24);
+    AddPageFooter(build, page, "Page [PAGE#]", 400);
 }
 
 void PageOfPages(TkmReport& report)
@@ -131,38 +278,45 @@ void PageOfPages(TkmReport& report)
     report.ReportName = QStringLiteral("Products, page N of M");
     report.DoublePassReport = true;
     TemplateBuilder build(report);
-    TkmPage& page = build.AddPage();
+    TkmPage& page = AddReportPage(build);
     TkmPage& dialog = AddShop(build);
     AddQuery(build, dialog, "Lines",
              "SELECT l.id, p.name, l.quantity FROM order_lines l JOIN products p ON p.id = l.product_id ORDER BY l.id");
-    TkmBandView& data = build.AddBand(page, btMasterData, 40, kRowHeight, "_Lines", "Line");
-    AddRow(build, page, data, {{80, "[Lines.id]"}, {200, "[Lines.name]"}, {80, "[Lines.quantity]"}});
-    TkmBandView& footer = build.AddBand(page, btPageFooter, 100, kRowHeight, {}, "Footer");
-    footer.Flags |= bfOnFirstPage;
-    AddRow(build, page, footer, {{300, "Page [PAGE#] of [TOTALPAGES]"}});
+    TkmBandView& header = AddPageTitle(build, page, "Order lines", "订单明细 (every line of every order)", 80, 400, 30);
+    AddRow(build, page, header, {{80, "Line", NumberHeader}, {320, "Product", HeaderCell}, {100, "Quantity", NumberHeader}},
+           kTitleHeight + 6, 22);
+    TkmBandView& data = build.AddBand(page, btMasterData, 160, kRowHeight, "_Lines", "Line");
+    AddRow(build, page, data,
+           {{80, "[Lines.id]", NumberRule}, {320, "[Lines.name]", Rule}, {100, "[Lines.quantity]", NumberRule}});
+    AddPageFooter(build, page, "Page [PAGE#] of [TOTALPAGES]", 400);
 }
 
 void Labels(TkmReport& report)
 {
     report.ReportName = QStringLiteral("Address labels");
     TemplateBuilder build(report);
-    TkmPage& page = build.AddPage();
+    TkmPage& page = AddReportPage(build);
     TkmPage& dialog = AddShop(build);
     AddTable(build, dialog, "Customers", "customers");
-    TkmBandView& data = build.AddBand(page, btMasterData, 40, 90, "_Customers", "Label");
+    TkmBandView& data = build.AddBand(page, btMasterData, 100, 96, "_Customers", "Label");
     data.Columns = 3;
-    data.ColumnWidth = (page.RightLimit() - page.LeftMargin()) / 3;
-    data.ColumnGap = 0;
-    TkmMemoView& label =
-        build.AddText(page, data, 5, 5, data.ColumnWidth - 10, 80, "[Customers.name]\n[Customers.city]\n[Customers.country]");
-    label.FrameTyp = 15;
+    data.ColumnGap = 12;
+    data.ColumnWidth = (page.RightLimit() - page.LeftMargin() - 2 * data.ColumnGap) / 3;
+    TkmMemoView& label = build.AddText(page, data, 0, 6, data.ColumnWidth, 84,
+                                       "[Customers.name]\n[Customers.city]\n[Customers.country]");
+    label.FrameTyp = fbLeft | fbTop | fbRight | fbBottom;
+    label.FrameColor = kRule;
+    label.GapX = 10;
+    label.GapY = 10;
+    label.LineSpacing = 6;
+    label.Font.size = 11;
 }
 
 void CrossTab(TkmReport& report)
 {
     report.ReportName = QStringLiteral("Quantities per product and quarter");
     TemplateBuilder build(report);
-    TkmPage& page = build.AddPage();
+    TkmPage& page = AddReportPage(build);
     TkmPage& dialog = AddShop(build);
     AddQuery(build, dialog, "Sales",
              "SELECT p.name, "
@@ -172,15 +326,25 @@ void CrossTab(TkmReport& report)
              "SUM(CASE WHEN substr(o.order_date, 6, 2) BETWEEN '10' AND '12' THEN l.quantity ELSE 0 END) AS q4 "
              "FROM order_lines l JOIN orders o ON o.id = l.order_id JOIN products p ON p.id = l.product_id "
              "GROUP BY p.name ORDER BY p.name");
-    TkmBandView& header = build.AddBand(page, btMasterHeader, 40, kRowHeight, {}, "Quarters");
-    TkmBandView& data = build.AddBand(page, btMasterData, 80, kRowHeight, "_Sales", "Product");
+    constexpr int kNameWidth = 240;
+    constexpr int kQuarterWidth = 90;
+    AddPageTitle(build, page, "Quantities per quarter", "各季度销量 (pieces sold per product)", 40,
+                 kNameWidth + 2 * kQuarterWidth);
+    TkmBandView& header = build.AddBand(page, btMasterHeader, 130, 22, {}, "Quarters");
+    TkmBandView& data = build.AddBand(page, btMasterData, 160, kRowHeight, "_Sales", "Product");
     TkmBandView& cross = build.AddBand(page, btCrossData, 0, 200, "4", "Quarter");
-    cross.PlaceAt(200, 0, 80, page.BottomLimit());
-    Bold(build.AddText(page, header, 0, 0, 200, kRowHeight, "Product"));
-    build.AddText(page, data, 0, 0, 200, kRowHeight, "[Sales.name]");
-    Bold(build.AddTextAt(page, 200, header.Top, 80, kRowHeight, "Q[COLUMN#]"));
-    build.AddTextAt(page, 200, data.Top, 80, kRowHeight,
-                    "[IF(COLUMN# = 1, Sales.q1, IF(COLUMN# = 2, Sales.q2, IF(COLUMN# = 3, Sales.q3, Sales.q4)))]");
+    cross.PlaceAt(page.LeftMargin() + kNameWidth, page.TopMargin(), kQuarterWidth, page.BottomLimit() - page.TopMargin());
+    HeaderCell(build.AddText(page, header, 0, 0, kNameWidth, 22, "Product"));
+    RowRule(build.AddText(page, data, 0, 0, kNameWidth, kRowHeight, "[Sales.name]"));
+    NumberHeader(build.AddTextAt(page, cross.Left, header.Top, kQuarterWidth, 22, "Q[COLUMN#]"));
+    NumberRule(build.AddTextAt(page, cross.Left, data.Top, kQuarterWidth, kRowHeight,
+                               "[IF(COLUMN# = 1, Sales.q1, IF(COLUMN# = 2, Sales.q2, IF(COLUMN# = 3, Sales.q3, Sales.q4)))]"));
+    // A note in rich text under the table.
+    TkmBandView& footer = build.AddBand(page, btMasterFooter, 190, 50, {}, "Note");
+    AddRichNote(build, page, footer, 10, 36,
+                "\\cf1\\b Note:\\b0\\cf0  quarters follow the \\i order date\\i0 ; every column counts the "
+                "pieces of all orders of the quarter, paid or not. Ask \\b sales@example.com\\b0  for the amounts.");
+    AddPageFooter(build, page, "Page [PAGE#]", kNameWidth + 2 * kQuarterWidth);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TkmBandView& TemplateBuilder::AddBand(TkmPage& page, TkmBandType type, int top, 
     auto band = std::make_unique<TkmBandView>();
     band->Name = name.isEmpty() ? uniqueName(BandTypeCodeName(type).mid(2)) : name;
     band->SetBandKind(type);
-    band->PlaceAt(0, top, page.RightLimit(), height);
+    band->PlaceAt(page.LeftMargin(), top, page.RightLimit() - page.LeftMargin(), height);
     band->DisplayFormatText = data;
     return static_cast<TkmBandView&>(*page.Add(std::move(band)));
 }
@@ -40,16 +40,22 @@ TkmBandView& TemplateBuilder::AddBand(TkmPage& page, TkmBandType type, int top, 
 TkmMemoView& TemplateBuilder::AddText(TkmPage& page, const TkmBandView& band, int left, int top, int width,
                                       int height, const QString& text)
 {
-    return AddTextAt(page, left, band.Top + top, width, height, text);
+    return AddTextAt(page, band.Left + left, band.Top + top, width, height, text);
 }
 
 TkmMemoView& TemplateBuilder::AddTextAt(TkmPage& page, int left, int top, int width, int height, const QString& text)
 {
-    auto memo = std::make_unique<TkmMemoView>();
-    memo->Name = uniqueName(QStringLiteral("Memo"));
-    memo->PlaceAt(left, top, width, height);
-    memo->Memo = text.split(QLatin1Char('\n'));
-    return static_cast<TkmMemoView&>(*page.Add(std::move(memo)));
+    TkmMemoView& memo = AddViewAt<TkmMemoView>(page, left, top, width, height, QStringLiteral("Memo"));
+    memo.Memo = text.split(QLatin1Char('\n'));
+    return memo;
+}
+
+TkmView& TemplateBuilder::placeView(TkmPage& page, std::unique_ptr<TkmView> view, int left, int top, int width,
+                                    int height, const QString& prefix)
+{
+    view->Name = uniqueName(prefix);
+    view->PlaceAt(left, top, width, height);
+    return *page.Add(std::move(view));
 }
 
 TkmView& TemplateBuilder::AddComponent(TkmPage& page, const QString& className, const QString& name)

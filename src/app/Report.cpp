@@ -6,10 +6,16 @@
 #include "export/ExportDriver.h"
 #include "export/PageRange.h"
 #include "model/EngineState.h"
+#include "platform/Error.h"
 #include "platform/Interaction.h"
+#include "platform/KmLocale.h"
 #include "printer/PrinterModel.h"
 
+#include <QLoggingCategory>
+
 namespace {
+
+Q_LOGGING_CATEGORY(lcReport, "km.report")
 
 TkmDesignerClass& designerClassSlot()
 {
@@ -27,7 +33,9 @@ TkmReport::TkmReport() { RegisterCoreClasses(); }
 
 TkmReport::~TkmReport() { km::script::ForgetReportEvaluation(*this); }
 
-bool TkmReport::Prepare()
+bool TkmReport::Prepare() { return TryPrepare() == TkmPrepareResult::Prepared; }
+
+TkmPrepareResult TkmReport::TryPrepare()
 {
     TkmPreparation preparation(*this);
     return preparation.Prepare();
@@ -81,6 +89,43 @@ int TkmReport::Design()
         return mrCancel;
     std::unique_ptr<TkmReportDesigner> designer = DesignerClass()(*this, 1);
     return designer->ShowModal();
+}
+
+bool TkmReport::ChangePrinter(int index)
+{
+    const int previous = km::printerState().PrinterModel.PrinterIndex();
+    try {
+        usePrinter(index);
+        return true;
+    } catch (const std::exception& error) {
+        Interaction().ShowError(LoadText(km::txt::ErrorCaption),
+                                LoadText(km::txt::PrinterError) + QLatin1Char('\r') + QString::fromUtf8(error.what()));
+    }
+    try {
+        usePrinter(previous);
+    } catch (const std::exception& error) {
+        // The printer in use before has gone as well; the model has taken
+        // the virtual printer.
+        qCWarning(lcReport).noquote() << "Previous printer not restored:" << QString::fromUtf8(error.what());
+    }
+    return false;
+}
+
+void TkmReport::usePrinter(int index)
+{
+    km::TkmPrinter& printer = km::printerState().PrinterModel;
+    const QString name = printer.PrinterNames().value(index);
+    printer.SetPrinterIndex(index);
+    // A printer that cannot be opened leaves the model on the virtual printer.
+    if (printer.PrinterIndex() != index)
+        throw km::Error(QStringLiteral("The printer \"%1\" cannot be used").arg(name));
+    PrinterName = name;
+    printer.ResetPaper();
+    for (int i = 0; i < Pages.Count(); ++i) {
+        TkmPage& page = *Pages[i];
+        if (page.PageType == ptReport)
+            page.ChangePaper(page.PaperSize, page.PaperWidth, page.PaperHeight, page.PaperBin, page.Orientation);
+    }
 }
 
 QList<TkmReportDocument*> TkmCompositeReport::ComposedReports() const

@@ -90,6 +90,9 @@ public:
     // Forms the template into PreparedPages; false when cancelled or failed
     // (the pages are then empty). The template is the same afterwards.
     bool Prepare();
+    // The same, telling a cancel from a failure (which has been shown to
+    // the user).
+    TkmPrepareResult TryPrepare();
     // Drives the filter over the prepared pages into the file (or the name
     // the filter's before-export event gives). With a page range only the
     // pages it names are exported. The file appears only when the export
@@ -118,13 +121,17 @@ public:
     // objects) and, when it was changed and the user agrees, stores it
     // back. The template is the same afterwards. False without a designer.
     bool EditPreparedPage(int index);
-    // Makes printer `index` current for the template: its name becomes
-    // PrinterName and every report page takes its paper again. A printer
-    // that fails is reported and the previous one taken back (false).
+    // Makes the printer at that index of the printer model current (the
+    // preview's choice of printer): PrinterName follows and every page takes
+    // its paper again on it. A printer that cannot be used is reported to
+    // the user, the previous one is taken back, and the answer is false.
     bool ChangePrinter(int index);
 
 private:
     bool RunPrintJob(TkmPrintDevice* device);
+    // Selects the printer and applies the pages' papers; raises when the
+    // printer cannot be used.
+    void usePrinter(int index);
 
     // The device of the print job in hand, when it is not the printer.
     TkmPrintDevice* printDevice_ = nullptr;

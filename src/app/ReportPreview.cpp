@@ -83,30 +83,3 @@ bool TkmReport::EditPreparedPage(int index)
     return true;
 }
 
-bool TkmReport::ChangePrinter(int index)
-{
-    km::TkmPrinter& printer = km::printerState().PrinterModel;
-    const int previous = printer.PrinterIndex();
-    auto apply = [&](int i) {
-        printer.SetPrinterIndex(i);
-        PrinterName = printer.PrinterNames().value(printer.PrinterIndex());
-        for (int p = 0; p < Pages.Count(); ++p) {
-            TkmPage* page = Pages[p];
-            if (page->PageType == ptReport)
-                page->ChangePaper(page->PaperSize, page->PaperWidth, page->PaperHeight, page->PaperBin,
-                                  page->Orientation);
-        }
-    };
-    try {
-        apply(index);
-        return true;
-    } catch (const km::Error&) {
-        Interaction().ShowError(LoadText(km::txt::ErrorCaption), LoadText(km::txt::PrinterError));
-        try {
-            apply(previous);
-        } catch (const km::Error&) {
-            // The previous printer is gone as well: the pages keep what they had.
-        }
-        return false;
-    }
-}

@@ -47,6 +47,8 @@ void DataSet::Open()
 {
     if (cursor_)
         return;
+    if (!filterError_.isEmpty())
+        throw Error(filterError_);
     const Statement st = SelectStatement();
     const QSqlDatabase side = Database();
     auto cursor = std::make_unique<SqlCursor>(connection_->CursorDatabase(this), st.Sql, st.Binds, side);
@@ -294,8 +296,15 @@ void DataSet::SetFilter(const QString& text)
 {
     filterText_ = text;
     filter_.reset();
-    if (!text.trimmed().isEmpty())
-        filter_ = std::make_unique<FilterExpression>(text);
+    filterError_.clear();
+    if (!text.trimmed().isEmpty()) {
+        try {
+            filter_ = std::make_unique<FilterExpression>(text);
+        } catch (const Error& error) {
+            filterError_ = QStringLiteral("Filter \"%1\": %2").arg(text, error.message());
+            throw Error(filterError_);
+        }
+    }
     filteredCount_ = -1;
     if (cursor_) {
         cursor_->First();

@@ -80,7 +80,9 @@ public:
     // fetching rows when the dataset is closed.
     QStringList FieldDefNames();
 
-    // Filtering is on exactly when the trimmed text is not empty.
+    // Filtering is on exactly when the trimmed text is not empty. A text
+    // that is not a filter raises, and is kept: opening the dataset raises
+    // the same error until another filter is set.
     void SetFilter(const QString& text);
     const QString& Filter() const { return filterText_; }
     bool Filtered() const { return filter_ != nullptr; }
@@ -120,6 +122,8 @@ private:
     std::vector<FieldSlot> fields_;
     QHash<QString, int> fieldIndex_;
     QString filterText_;
+    // Why the filter text could not be read; empty when it could.
+    QString filterError_;
     std::unique_ptr<FilterExpression> filter_;
     int filteredCount_ = -1;
     QHash<QString, Variant> lookupCache_;

@@ -4,6 +4,7 @@
 #include "formats/ReportDocument.h"
 #include "data/Components.h"
 #include "data/ConnectionString.h"
+#include "dialogs/DataComponentLog.h"
 #include "model/EngineState.h"
 #include "stream/StreamReader.h"
 #include "stream/StreamWriter.h"
@@ -82,8 +83,9 @@ void TkmADODatabase::ReadRecord(km::StreamReader& s)
     const bool connected = s.ReadByte() != 0;
     try {
         SetConnected(connected);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // Stays closed; the template still loads.
+        qCWarning(lcDataComponents).noquote() << Name << "is not connected:" << error.what();
     }
 }
 

@@ -2,8 +2,11 @@
 
 #include "data/Components.h"
 #include "data/Connection.h"
+#include "dialogs/DataComponentLog.h"
 #include "stream/StreamReader.h"
 #include "stream/StreamWriter.h"
+
+Q_LOGGING_CATEGORY(lcDataComponents, "km.data")
 
 namespace {
 
@@ -173,8 +176,9 @@ void TkmADODataset::TryActivate(bool active)
 {
     try {
         SetActive(active);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // Stays closed; the template still loads.
+        qCWarning(lcDataComponents).noquote() << Name << "stays closed:" << error.what();
     }
 }
 
@@ -229,8 +233,9 @@ void TkmADODataset::AfterTemplateLoad()
             if (f.Lookup)
                 f.LookupDataSet = qobject_cast<km::DataSet*>(
                     FindComponentByPath(&DialogForm(), Fixup(QStringLiteral(".") + f.Name)));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // Links that cannot be made stay empty.
+        qCWarning(lcDataComponents).noquote() << Name << "is not linked:" << error.what();
     }
     TryActivate(Fixup(QStringLiteral("Active")) == QLatin1String("1"));
 }

@@ -3,6 +3,7 @@
 #include "model/EngineState.h"
 #include "model/Page.h"
 #include "platform/Locale.h"
+#include "dialogs/DataComponentLog.h"
 #include "stream/StreamReader.h"
 #include "stream/StreamWriter.h"
 
@@ -189,10 +190,12 @@ void TkmADOQuery::ReadRecord(km::StreamReader& s)
     const QString database = s.ReadVersionedString();
     ReadLinkFixup(QStringLiteral("Database"), database);
     SetDatabase(database);
+    const QString filter = s.ReadVersionedString();
     try {
-        q.SetFilter(s.ReadVersionedString());
-    } catch (const std::exception&) {
-        // An unreadable filter leaves the records unfiltered.
+        q.SetFilter(filter);
+    } catch (const std::exception& error) {
+        // The dataset keeps the text and refuses to open until it is mended.
+        qCWarning(lcDataComponents).noquote() << Name << error.what();
     }
     const QString master = s.ReadVersionedString();
     ReadLinkFixup(QStringLiteral("MasterSource"), master);

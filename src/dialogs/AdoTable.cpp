@@ -1,6 +1,7 @@
 #include "dialogs/AdoTable.h"
 
 #include "data/Connection.h"
+#include "dialogs/DataComponentLog.h"
 #include "stream/StreamReader.h"
 #include "stream/StreamWriter.h"
 
@@ -28,8 +29,9 @@ void TkmADOTable::RegisterProperties()
         indexes = Table().IndexNames();
         if (km::Connection* c = Table().GetConnection())
             tables = c->TableNames();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // Shorter lists when the database cannot be asked.
+        qCWarning(lcDataComponents).noquote() << Name << "cannot list the tables and indexes:" << error.what();
     }
     AddEnumProperty(QStringLiteral("IndexName"), pdEnum, EnumText(indexes), {});
     AddProperty(QStringLiteral("MasterFields"), pdSingle | pdEditor, QStringLiteral("MasterFieldsEditor"));
@@ -79,10 +81,12 @@ void TkmADOTable::ReadRecord(km::StreamReader& s)
     const QString database = s.ReadVersionedString();
     ReadLinkFixup(QStringLiteral("Database"), database);
     SetDatabase(database);
+    const QString filter = s.ReadVersionedString();
     try {
-        t.SetFilter(s.ReadVersionedString());
-    } catch (const std::exception&) {
-        // An unreadable filter leaves the records unfiltered.
+        t.SetFilter(filter);
+    } catch (const std::exception& error) {
+        // The dataset keeps the text and refuses to open until it is mended.
+        qCWarning(lcDataComponents).noquote() << Name << error.what();
     }
     t.IndexName = s.ReadVersionedString();
     t.MasterFields = s.ReadVersionedString();

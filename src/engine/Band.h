@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/BandTypes.h"
+#include "model/BandView.h"
 #include "platform/Variant.h"
 #include "script/Aggregates.h"
 
@@ -11,7 +12,6 @@
 #include <memory>
 #include <vector>
 
-class TkmBandView;
 class TkmDataset;
 class TkmPageFormer;
 class TkmView;
@@ -19,8 +19,8 @@ class TkmView;
 // A band of a page being formed: the runtime form of one band view (or the
 // spare band of a type the page has no view of). It knows its place in the
 // band tree of its page, its dataset and the state of the current showing;
-// TkmPageFormer shows it.
-class TkmBand : public km::script::TkmAggregateBand {
+// TkmPageFormer shows it. Scripts reach it through its view's properties.
+class TkmBand : public km::script::TkmAggregateBand, public TkmRuntimeBandLink {
 public:
     TkmBand(TkmPageFormer& page, TkmBandType type);
     ~TkmBand() override;
@@ -30,6 +30,11 @@ public:
     QString BandName() const override { return Name; }
     TkmBandType BandType() const override { return Type; }
     bool HoldsOtherBandObjects() const override { return HoldsCrossCells; }
+
+    km::Variant ReadRuntime(const QString& upperName) const override;
+    void AssignRuntime(const QString& upperName, const km::Variant& value) override;
+    bool DataSetEof() override;
+    bool StepDataSet(const QString& upperName) override;
 
     // A band is shown when it has a view, or when it is the None band and
     // carries objects.
@@ -41,7 +46,8 @@ public:
     bool OnLastPage() const { return (Flags & bfOnLastPage) != 0; }
     bool RepeatHeader() const { return (Flags & bfRepeatHeader) != 0; }
 
-    // Takes the view's settings; the dataset is opened by the caller.
+    // Takes the view's settings and becomes the view's runtime band; the
+    // dataset is opened by the caller.
     void TakeView(TkmBandView& view, bool formedOnlyThroughSubReport);
     void SetDataSet(TkmDataset* dataSet, std::unique_ptr<TkmDataset> owned);
     void SetCrossDataSet(TkmDataset* dataSet, std::unique_ptr<TkmDataset> owned);
@@ -105,6 +111,13 @@ public:
     bool SubDone = false;
 
 private:
+    // "DATASOURCE" from a script: the band finishes its dataset and opens
+    // the one of that name.
+    void switchDataSet(const QString& text);
+
     std::unique_ptr<TkmDataset> ownedDataSet_;
+    // Datasets the band made and then switched away from; a loop may still
+    // be stepping one of them, so they live as long as the band.
+    std::vector<std::unique_ptr<TkmDataset>> retiredDataSets_;
     std::unique_ptr<TkmDataset> ownedCrossDataSet_;
 };

@@ -68,6 +68,9 @@ void TkmPageFormer::buildBands()
             Run.FlaggedObjects.push_back(view);
         if (!view->IsBandView())
             view->OwnerBand = nullptr;
+        // Band views too: their runtime bands take the compiled lines. An
+        // error names the object.
+        Engine().CurrentObject = view;
         compileInPlace(view->Script);
         if (view->ObjKind == okSubReport && Run.FormerOfPage) {
             if (TkmPageFormer* target = Run.FormerOfPage(view->SubReportPage()); target && target != this)
@@ -94,6 +97,7 @@ void TkmPageFormer::buildBands()
     linkChildBands();
     linkGroups();
 
+    Engine().CurrentObject = nullptr;
     if (Page.Columns <= 0)
         Page.Columns = 1;
     Page.ColumnWidth = (RightLimit() - LeftMargin() - (Page.Columns - 1) * Page.ColumnGap) / Page.Columns;
@@ -107,7 +111,8 @@ void TkmPageFormer::takeCrossBands()
             continue;
         TkmBand& band = *bands_[bandView->BandKind()];
         band.TakeView(*bandView, Skip);
-        compileInPlace(band.Script);
+        // A dataset that cannot be opened names its band.
+        Engine().CurrentObject = bandView;
         TkmBandDataset data = DatasetOfBand(bandView->DisplayFormatText, nullptr);
         band.SetDataSet(data.Dataset, std::move(data.Owned));
     }
@@ -141,7 +146,7 @@ void TkmPageFormer::takeBands()
             TkmBand& band = first ? *bands_[type] : newBand(static_cast<TkmBandType>(type));
             first = false;
             band.TakeView(*bandView, Skip);
-            compileInPlace(band.Script);
+            Engine().CurrentObject = bandView;
             if (type == btGroupHeader) {
                 band.Condition = km::script::TkmParser::ToPostfix(bandView->DisplayFormatText);
             } else {

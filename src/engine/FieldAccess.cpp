@@ -52,16 +52,12 @@ km::DataSet* AsDataSet(QObject* component)
 }
 
 // The field names, asked from the database for a closed dataset without
-// persistent fields.
+// persistent fields; a database that cannot answer raises its error.
 QStringList FieldNamesOf(km::DataSet& dataSet)
 {
     if (dataSet.Active() || !dataSet.PersistentFields().empty())
         return dataSet.FieldNames();
-    try {
-        return dataSet.FieldDefNames();
-    } catch (const std::exception&) {
-        return {};
-    }
+    return dataSet.FieldDefNames();
 }
 
 }  // namespace

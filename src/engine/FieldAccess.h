@@ -22,7 +22,8 @@ struct TkmDataFieldRef {
 // Resolves "Field", "DataSet.Field", "Form.DataSet.Field" or
 // "Form.Frame.DataSet.Field"; the field part may be in double quotes and then
 // hold dots. Without a dot the `current` dataset is used. A report dataset
-// stands for the dataset behind it.
+// stands for the dataset behind it. A closed dataset asks the database for
+// its field names; a database error raises.
 TkmDataFieldRef FindDataField(const QString& text, km::DataSet* current);
 
 // The field's value for printing: opens the dataset when it is closed; a

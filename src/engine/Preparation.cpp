@@ -67,7 +67,7 @@ TkmPreparation::~TkmPreparation()
     km::script::Globals().Aggregator.CurrentBand = nullptr;
 }
 
-bool TkmPreparation::Prepare()
+TkmPrepareResult TkmPreparation::Prepare()
 {
     TkmEngineState& engine = Engine();
     report_.SelectPrinter(report_.PrinterName);
@@ -76,6 +76,10 @@ bool TkmPreparation::Prepare()
     engine.CurrentBand = nullptr;
     engine.OuterReport = &report_;
     engine.CurrentReport = &report_;
+    // Aligned views take their places before the template is kept.
+    report_.Pages.PrepareAlignedViews();
+    for (TkmReportDocument* r : report_.ComposedReports())
+        r->Pages.PrepareAlignedViews();
     doublePass_ = report_.DoublePassReport;
     // A single pass knows no page count; nothing is left from an earlier run.
     engine.TotalPages = 0;
@@ -133,9 +137,11 @@ bool TkmPreparation::Prepare()
     }
     run_.CountingPass = false;
     engine.CurrentBand = nullptr;
-    if (failed || run_.DialogCancelled)
-        return false;
-    return result;
+    if (failed)
+        return TkmPrepareResult::Failed;
+    if (run_.DialogCancelled || !result)
+        return TkmPrepareResult::Cancelled;
+    return TkmPrepareResult::Prepared;
 }
 
 bool TkmPreparation::build(TkmReportDocument& report)
@@ -317,8 +323,12 @@ void TkmPreparation::startDialogPage(TkmPage& page)
     TkmEngineState& engine = Engine();
     engine.CurrentPage = &page;
     bool visual = false;
+    TkmReportDocument* report = run_.CurrentReport;
     for (TkmView* view : page.ObjectList()) {
         view->OwnerPage = &page;
+        if (auto* component = dynamic_cast<TkmNonVisualControl*>(view);
+            component && component->DataComponent && report->OnCustomizeObject)
+            report->OnCustomizeObject(component->DataComponent);
         visual = visual || isVisualControl(view);
     }
     auto runScript = [this, &page]() -> int {

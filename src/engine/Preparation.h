@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/RunContext.h"
+#include "formats/ReportDocument.h"
 #include "script/Globals.h"
 
 #include <map>
@@ -9,7 +10,6 @@
 
 class TkmPage;
 class TkmPageFormer;
-class TkmReportDocument;
 
 // Turns the template of a report (or of each report of a composite report)
 // into prepared pages: protects the template, shows dialog pages first,
@@ -23,8 +23,9 @@ public:
     TkmPreparation(const TkmPreparation&) = delete;
     TkmPreparation& operator=(const TkmPreparation&) = delete;
 
-    // True when prepared pages were built; false when cancelled or failed.
-    bool Prepare();
+    // Builds the prepared pages; a failure has been shown to the user and
+    // leaves no pages.
+    TkmPrepareResult Prepare();
 
     std::optional<km::Variant> Value(const QString& upperName) override;
     bool Assign(const QString& upperName, const km::Variant& value) override;

@@ -16,9 +16,13 @@
 #include <QFontMetrics>
 #include <QImage>
 
+#include <QLoggingCategory>
+
 #include <cmath>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcStyledHtml, "km.export.html")
 
 }  // namespace
 
@@ -196,8 +200,11 @@ void TkmHTML2Export::ExportObject(int x, int y, TkmView& view)
                 item = GraphicItem(view);
             }
         }
-    } catch (const km::Error&) {
-        item.reset();  // an object that cannot be made is left out
+    } catch (const km::Error& error) {
+        // An object that cannot be made is left out; the export goes on.
+        qCWarning(lcStyledHtml).noquote() << QStringLiteral("%1 (%2) left out of the page: %3")
+                                                 .arg(view.Name, view.ClassName(), error.message());
+        item.reset();
     }
     if (!item)
         return;

@@ -1,5 +1,6 @@
 #include "formats/PreparedPages.h"
 
+#include "formats/OldestPrepared.h"
 #include "formats/ReportDocument.h"
 #include "model/EngineState.h"
 #include "model/ExportTarget.h"
@@ -307,8 +308,12 @@ void TkmEMFPages::LoadFromStream(QIODevice& device)
         s.seek(0);
     }
     const std::uint8_t compressed = s.ReadByte();
-    if (compressed != 0 && compressed != 1 && compressed != 255)
-        throw km::StreamError(QStringLiteral("Prepared reports holding page pictures of the oldest form cannot be read"));
+    if (compressed != 0 && compressed != 1 && compressed != 255) {
+        // The oldest form: no flag at all, but a text of printer names.
+        pages_ = ReadOldestPreparedPages(s, report_);
+        opened_.clear();
+        return;
+    }
     // Pages compressed by an add-in compressor: there is none to undo it.
     if (compressed != 0)
         throw km::StreamError(

@@ -14,6 +14,7 @@
 
 class QIODevice;
 class QImage;
+class QObject;
 class TkmBand;
 class TkmView;
 class TkmDataset;
@@ -24,6 +25,51 @@ class StreamWriter;
 }
 
 enum TkmReportType { rtSimple, rtMultiple };
+
+// How reading a template ended.
+enum class TkmLoadResult {
+    // Read and accepted.
+    Loaded,
+    // Read, but the objects of classes that are not registered were left
+    // out; the user has been told which.
+    Incomplete,
+    // Not a template this program reads; the user has been told.
+    Unreadable,
+    // Protected, and the password was not given or wrong: the template was
+    // dropped.
+    Refused,
+    // An empty stream: nothing changed.
+    Empty,
+    // No such file: nothing changed.
+    Missing,
+};
+// How preparing a report ended.
+enum class TkmPrepareResult {
+    // The prepared pages are built.
+    Prepared,
+    // Stopped by the user (progress window, dialog page); no error.
+    Cancelled,
+    // An error stopped it; it has been shown to the user.
+    Failed,
+};
+
+// What reading the body of a template had to leave out or could not read.
+struct TkmLoadProblems {
+    // Class names of objects that are not registered, each followed by a
+    // carriage return, once per record.
+    QString MissingClasses;
+    // One line for each object record that could not be read completely:
+    // the object and the reader's message.
+    QStringList DamagedObjects;
+
+    bool Empty() const { return MissingClasses.isEmpty() && DamagedObjects.isEmpty(); }
+};
+
+// Whether the report now holds the template that was read, whole or not.
+inline bool IsLoaded(TkmLoadResult result)
+{
+    return result == TkmLoadResult::Loaded || result == TkmLoadResult::Incomplete;
+}
 
 // What a report holds: its template (pages, dictionary, settings and report
 // information), its prepared pages, the events a preparation fires and the
@@ -63,6 +109,9 @@ public:
     std::function<void(int column, int& width)> OnPrintColumn;
     // Set: the program forms the page itself (showing bands by name).
     std::function<void(TkmPage& page)> OnManualBuild;
+    // Called for every data component (connection, table, query) of a
+    // dialog page when the page starts, with the component as sender.
+    std::function<void(QObject* sender)> OnCustomizeObject;
 
     // Template.
     TkmPages Pages;
@@ -102,17 +151,20 @@ public:
 
     void ResetInfo();
 
-    // The template stream. A load reports errors to the user and answers
-    // whether a template was read and accepted.
-    bool LoadFromStream(QIODevice& device);
+    // The template stream. A load tells the user what went wrong and
+    // answers how it ended.
+    TkmLoadResult LoadFromStream(QIODevice& device);
     void SaveToStream(QIODevice& device);
     // The body of the template stream: settings, pages, objects and
-    // dictionary (also the body of a template with description).
-    void LoadPagesFromStream(km::StreamReader& stream);
+    // dictionary (also the body of a template with description). Objects of
+    // classes that are not registered are left out and damaged object
+    // records skipped; what was left out is answered, and every object read
+    // gets its after-load step. A stream that cannot be read raises.
+    TkmLoadProblems LoadPagesFromStream(km::StreamReader& stream);
     void SavePagesToStream(km::StreamWriter& stream);
-    // False when the file does not exist or the load failed or was refused;
-    // FileName changes only when the template was accepted.
-    bool LoadFromFile(const QString& fileName);
+    // Missing when the name is not an existing file (a folder is not one);
+    // FileName changes only when the template was loaded.
+    TkmLoadResult LoadFromFile(const QString& fileName);
     // Replaces the file only once the whole template has been written.
     void SaveToFile(const QString& fileName);
     // Writes the XML form under the name with its extension replaced by
@@ -120,7 +172,9 @@ public:
     void SaveToXmlForm(const QString& fileName);
     // Template with description: with `loadPages` the pages are loaded into
     // this report, otherwise only the description and picture are read.
-    bool LoadTemplate(const QString& fileName, QStringList& description, QImage& picture, bool loadPages);
+    // Missing when the file cannot be opened; Incomplete (and the user told)
+    // when classes are missing; a damaged file raises.
+    TkmLoadResult LoadTemplate(const QString& fileName, QStringList& description, QImage& picture, bool loadPages);
     void SaveTemplate(const QString& fileName, const QStringList& description, const QImage& picture);
     // Prepared-report files (.kmp).
     void LoadPrepared(const QString& fileName);
@@ -141,6 +195,9 @@ public:
     void DiscardTemplate();
 
 private:
+    // Tells the user what a load left out; Incomplete when it left out
+    // anything, else Loaded.
+    static TkmLoadResult ShowLoadProblems(const TkmLoadProblems& problems);
     void ReadInfo(km::StreamReader& stream);
     void WriteInfo(km::StreamWriter& stream) const;
 };

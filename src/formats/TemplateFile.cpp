@@ -34,15 +34,16 @@ void saveAtomically(const QString& fileName, Write write)
 
 }  // namespace
 
-bool TkmReportDocument::LoadFromFile(const QString& fileName)
+TkmLoadResult TkmReportDocument::LoadFromFile(const QString& fileName)
 {
+    const QFileInfo info(fileName);
     QFile file(fileName);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return false;
-    const bool accepted = LoadFromStream(file);
-    if (accepted)
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return TkmLoadResult::Missing;
+    const TkmLoadResult result = LoadFromStream(file);
+    if (IsLoaded(result))
         FileName = fileName;
-    return accepted;
+    return result;
 }
 
 void TkmReportDocument::SaveToFile(const QString& fileName)
@@ -59,11 +60,12 @@ void TkmReportDocument::SaveToXmlForm(const QString& fileName)
     saveAtomically(target, [this](QIODevice& device) { SaveToStream(device); });
 }
 
-bool TkmReportDocument::LoadTemplate(const QString& fileName, QStringList& description, QImage& picture, bool loadPages)
+TkmLoadResult TkmReportDocument::LoadTemplate(const QString& fileName, QStringList& description, QImage& picture,
+                                              bool loadPages)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+        return TkmLoadResult::Missing;
     km::StreamReader s(file, km::kCurrentStreamVersion);
     QStringList lines;
     s.ReadMemo(lines);
@@ -77,11 +79,10 @@ bool TkmReportDocument::LoadTemplate(const QString& fileName, QStringList& descr
     if (!loadPages) {
         description = lines;
         picture = image;
-        return true;
+        return TkmLoadResult::Loaded;
     }
     s.seek(pictureEnd);
-    LoadPagesFromStream(s);
-    return true;
+    return ShowLoadProblems(LoadPagesFromStream(s));
 }
 
 void TkmReportDocument::SaveTemplate(const QString& fileName, const QStringList& description, const QImage& picture)

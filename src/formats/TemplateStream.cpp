@@ -40,31 +40,60 @@ void writeInfoText(km::StreamWriter& s, const QByteArray& bytes)
 
 QByteArray readInfoBytes(km::StreamReader& s) { return s.ReadBytes(s.ReadWord()); }
 
-// Reads one object record into its page. Errors inside a record are left to
-// the caller, which skips to the record's end.
+// Reads one object record into its page. A record that cannot be read is
+// skipped by its end offset and remembered: the class name of a class that
+// is not registered, or the object and the reader's message.
 class ObjectRecordReader {
 public:
     ObjectRecordReader(TkmReportDocument& report, km::StreamReader& stream) : report_(report), s_(stream) {}
+
+    const TkmLoadProblems& Problems() const { return problems_; }
 
     void read(std::uint8_t code)
     {
         endOffset_ = 0;
         endRead_ = false;
         endInvalid_ = false;
+        view_ = nullptr;
+        className_.clear();
+        const qint64 start = s_.pos() - 1;
         try {
             readRecord(code);
-        } catch (const km::Error&) {
-            if (s_.version() < 24)
-                return;  // no way to find the record's end: go on with the next byte
+            return;
+        } catch (const km::ClassNotFoundError&) {
+            problems_.MissingClasses += className_ + QLatin1Char('\r');
+        } catch (const km::Error& error) {
             if (endInvalid_)
                 throw;  // the stream itself is damaged
-            if (!endRead_)
-                readEndOffset();
-            s_.seek(endOffset_);
+            problems_.DamagedObjects << describe(code, start) + QStringLiteral(": ") + error.message();
         }
+        skipRecord();
     }
 
 private:
+    // The object a damaged record was for, as far as it was read.
+    QString describe(std::uint8_t code, qint64 start) const
+    {
+        QString what = view_ && !view_->Name.isEmpty() ? view_->Name
+                                                       : QStringLiteral("Object at offset %1").arg(start);
+        const QString className = view_ ? view_->ClassName() : className_;
+        if (!className.isEmpty())
+            what += QStringLiteral(" (") + className + QLatin1Char(')');
+        else
+            what += QStringLiteral(" (kind %1)").arg(code);
+        return what;
+    }
+
+    // Goes on after a record that could not be read.
+    void skipRecord()
+    {
+        if (s_.version() < 24)
+            return;  // no way to find the record's end: go on with the next byte
+        if (!endRead_)
+            readEndOffset();
+        s_.seek(endOffset_);
+    }
+
     // Reads the record's end offset, which must lie ahead and inside the
     // stream; a damaged offset makes the whole stream unreadable.
     void readEndOffset()
@@ -80,7 +109,7 @@ private:
 
     void readRecord(std::uint8_t code)
     {
-        QString className;
+        QString& className = className_;
         bool framedMemo = false;
         if (code == okAddIn) {
             className = s_.ReadVersionedString();
@@ -102,6 +131,7 @@ private:
             readEndOffset();
         if (created) {
             TkmView* view = page->Add(std::move(created));
+            view_ = view;
             try {
                 view->ReadRecord(s_);
             } catch (...) {
@@ -121,11 +151,15 @@ private:
     std::int32_t endOffset_ = 0;
     bool endRead_ = false;
     bool endInvalid_ = false;
+    // The record being read: its class name (add-ins) and its object.
+    QString className_;
+    TkmView* view_ = nullptr;
+    TkmLoadProblems problems_;
 };
 
 }  // namespace
 
-void TkmReportDocument::LoadPagesFromStream(km::StreamReader& s)
+TkmLoadProblems TkmReportDocument::LoadPagesFromStream(km::StreamReader& s)
 {
     TkmReportDocument& report = *this;
     report.Clear();
@@ -152,12 +186,12 @@ void TkmReportDocument::LoadPagesFromStream(km::StreamReader& s)
         }
     }
     Engine().CurrentPage = nullptr;
-    if (Engine().ErrorFlag)
-        throw km::ClassNotFoundError(Engine().ErrorText);
+    // Whatever was left out, the objects that were read get their links.
     for (int i = 0; i < Pages.Count(); ++i) {
         for (TkmView* v : Pages[i]->ObjectList())
             v->AfterTemplateLoad();
     }
+    return objects.Problems();
 }
 
 void TkmReportDocument::SavePagesToStream(km::StreamWriter& s)
@@ -198,14 +232,14 @@ void TkmReportDocument::SavePagesToStream(km::StreamWriter& s)
     report.Dictionary.SaveToStream(s);
 }
 
-bool TkmReportDocument::LoadFromStream(QIODevice& device)
+TkmLoadResult TkmReportDocument::LoadFromStream(QIODevice& device)
 {
     km::printerState();
     Engine().RunMode = rmDesign;
     Engine().CurrentReport = this;
     Dictionary.Clear();
     if (device.size() == 0)
-        return false;
+        return TkmLoadResult::Empty;
     km::StreamReader s(device);
     std::uint8_t version = s.ReadByte();
     if (version <= 20) {
@@ -219,29 +253,47 @@ bool TkmReportDocument::LoadFromStream(QIODevice& device)
     const QString caption = LoadText(km::txt::ErrorCaption);
     if (version > km::kCurrentStreamVersion) {
         Interaction().ShowError(caption, LoadText(km::txt::UnsupportedTemplate));
-        return false;
+        return TkmLoadResult::Unreadable;
     }
+    TkmLoadResult result = TkmLoadResult::Loaded;
     try {
-        try {
-            LoadPagesFromStream(s);
-        } catch (const km::ClassNotFoundError&) {
-            Interaction().ShowError(caption, QStringLiteral("Report contains the following non-plugged components:\r") +
-                                                 Engine().ErrorText +
-                                                 QStringLiteral("You must include these components into your project."));
-            Engine().ErrorFlag = false;
-        }
+        result = ShowLoadProblems(LoadPagesFromStream(s));
+        // The information and the password check follow also for an
+        // incomplete template: a missing class must not open a protected one.
         if (!s.atEnd())
             ReadInfo(s);
         else
             ResetInfo();
-    } catch (const std::exception&) {
-        Engine().ErrorFlag = false;
-        Interaction().ShowError(caption, LoadText(km::txt::UnsupportedTemplate));
+    } catch (const std::exception& error) {
+        // What the reader found goes with the general message.
+        Interaction().ShowError(caption, LoadText(km::txt::UnsupportedTemplate) + QLatin1Char('\r') +
+                                             QString::fromUtf8(error.what()));
         Pages.Clear();
         Pages.AddPage();
-        return false;
+        result = TkmLoadResult::Unreadable;
     }
-    return CheckPassword(qobject_cast<QBuffer*>(&device) != nullptr);
+    // Classes missing from the registry were counted there as well.
+    Engine().ErrorFlag = false;
+    Engine().ErrorText.clear();
+    if (result == TkmLoadResult::Unreadable)
+        return result;
+    if (!CheckPassword(qobject_cast<QBuffer*>(&device) != nullptr))
+        return TkmLoadResult::Refused;
+    return result;
+}
+
+TkmLoadResult TkmReportDocument::ShowLoadProblems(const TkmLoadProblems& problems)
+{
+    const QString caption = LoadText(km::txt::ErrorCaption);
+    if (!problems.MissingClasses.isEmpty())
+        Interaction().ShowError(caption,
+                                QStringLiteral("Report contains the following non-plugged components:\r") +
+                                    problems.MissingClasses +
+                                    QStringLiteral("You must include these components into your project."));
+    if (!problems.DamagedObjects.isEmpty())
+        Interaction().ShowError(caption, QStringLiteral("These objects could not be read completely:\r") +
+                                             problems.DamagedObjects.join(QLatin1Char('\r')));
+    return problems.Empty() ? TkmLoadResult::Loaded : TkmLoadResult::Incomplete;
 }
 
 void TkmReportDocument::SaveToStream(QIODevice& device)

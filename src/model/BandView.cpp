@@ -95,6 +95,8 @@ void TkmBandView::AssignProperty(const QString& name, const km::Variant& value)
 {
     TkmView::AssignProperty(name, value);
     const QString n = upper(name);
+    if (Runtime)
+        Runtime->AssignRuntime(n, value);
     if (const TkmBandFlagInfo* flag = findFlag(n)) {
         Flags = value.toBool() ? (Flags | flag->Bit) : (Flags & ~flag->Bit);
         return;
@@ -110,10 +112,17 @@ void TkmBandView::AssignProperty(const QString& name, const km::Variant& value)
 
 km::Variant TkmBandView::ReadProperty(const QString& name)
 {
+    const QString n = upper(name);
+    if (Runtime) {
+        km::Variant runtime = Runtime->ReadRuntime(n);
+        if (!runtime.isUnassigned())
+            return runtime;
+        if (n == QLatin1String("EOF"))
+            return Runtime->DataSetEof();
+    }
     km::Variant result = TkmView::ReadProperty(name);
     if (!result.isUnassigned())
         return result;
-    const QString n = upper(name);
     if (const TkmBandFlagInfo* flag = findFlag(n))
         return (Flags & flag->Bit) != 0;
     if (n == QLatin1String("CHILDBAND")) return ChildBand;
@@ -126,6 +135,15 @@ km::Variant TkmBandView::ReadProperty(const QString& name)
     if (n == QLatin1String("NEWCOLUMNAFTER")) return NewColumnAfter;
     if (n == QLatin1String("COLUMNWIDTH")) return ColumnWidth;
     return {};
+}
+
+km::Variant TkmBandView::CallMethod(const QString& name, const km::Variant& arg1, const km::Variant& arg2,
+                                    const km::Variant& arg3)
+{
+    km::Variant result = TkmView::CallMethod(name, arg1, arg2, arg3);
+    if (Runtime)
+        Runtime->StepDataSet(upper(name));
+    return result;
 }
 
 bool TkmBandView::ToggleMenuFlag(const TkmBandFlagInfo& item)

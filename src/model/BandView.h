@@ -10,6 +10,26 @@
 bool BandTitlesOnTabs();
 void SetBandTitlesOnTabs(bool on);
 
+// The runtime band a band view stands for while a report is built. What a
+// script reads and writes through the view's properties ("VISIBLE",
+// "HEIGHT", "DATASOURCE", ...) and the dataset steps it calls reach the
+// band the engine shows.
+class TkmRuntimeBandLink {
+public:
+    virtual ~TkmRuntimeBandLink() = default;
+    // "LEFT", "TOP", "WIDTH", "HEIGHT", "VISIBLE" and "BREAKED" as the
+    // runtime band has them; unassigned for other names.
+    virtual km::Variant ReadRuntime(const QString& upperName) const = 0;
+    // Takes over an assignment the view has taken already; names the
+    // runtime band does not keep are ignored.
+    virtual void AssignRuntime(const QString& upperName, const km::Variant& value) = 0;
+    // The band's dataset is at its end (a band without one is).
+    virtual bool DataSetEof() = 0;
+    // "NEXT", "PRIOR" or "FIRST" on the band's dataset; false when the name
+    // is none of them or the band has no dataset.
+    virtual bool StepDataSet(const QString& upperName) = 0;
+};
+
 // A band placed on a template page: a horizontal strip across the page (or a
 // vertical one for cross bands) of one band type. FrameTyp holds the type,
 // DisplayFormatText the data source of data bands or the condition of a
@@ -24,6 +44,8 @@ public:
 
     void AssignProperty(const QString& name, const km::Variant& value) override;
     km::Variant ReadProperty(const QString& name) override;
+    km::Variant CallMethod(const QString& name, const km::Variant& arg1, const km::Variant& arg2,
+                           const km::Variant& arg3) override;
     void RegisterProperties() override;
 
     void Paint(QPainter& canvas) override;
@@ -52,6 +74,8 @@ public:
     std::int32_t ColumnWidth = 200;
     std::int32_t ColumnGap = 20;
     std::int32_t NewColumnAfter = 1;
+    // Set by the engine while a report is built; not owned.
+    TkmRuntimeBandLink* Runtime = nullptr;
 
 protected:
     bool HasFrameProperties() const override { return false; }

@@ -99,6 +99,9 @@ private:
         km::Color fill_;
     };
 
+    // A highlight condition that failed has been logged once.
+    bool highlightFailureLogged_ = false;
+
     // ExpandedText for printing: the before-print event's text, or Memo expanded.
     void PrepareText();
     void DrawText();

@@ -1,9 +1,13 @@
 #include "model/Page.h"
 
 #include "model/EngineState.h"
+#include "model/View.h"
 #include "printer/PrinterModel.h"
 #include "platform/Error.h"
 #include "platform/Rounding.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -265,6 +269,23 @@ std::unique_ptr<TkmPage> TkmPages::Take(int index)
     pages_.erase(it);
     page->OwnerPages = nullptr;
     return page;
+}
+
+void TkmPages::PrepareAlignedViews()
+{
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter canvas(&scratch);
+    TkmEngineState& engine = Engine();
+    TkmPage* const currentPage = engine.CurrentPage;
+    for (const auto& page : pages_) {
+        engine.CurrentPage = page.get();
+        for (TkmView* view : page->ObjectList()) {
+            if (view->BandAlign != baNone && !view->IsBandView())
+                view->Paint(canvas);
+        }
+    }
+    engine.CurrentPage = currentPage;
+    engine.CurrentObject = nullptr;
 }
 
 void TkmPages::Delete(int index) { pages_.erase(pages_.begin() + index); }

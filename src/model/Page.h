@@ -115,6 +115,10 @@ public:
     // First object of that name (letter case ignored) on any page, pages in
     // order.
     TkmView* FindObject(const QString& name) const;
+    // Before a preparation: every view aligned inside its band is drawn once
+    // off screen, with its page current, so that it takes its place against
+    // the page's limits and its row neighbours.
+    void PrepareAlignedViews();
 
 private:
     std::vector<std::unique_ptr<TkmPage>> pages_;

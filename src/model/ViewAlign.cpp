@@ -13,11 +13,22 @@ struct RowNeighbours {
     TkmView* right = nullptr;
 };
 
+// Whether the view stands on the same row as `self`. While a band is
+// printed, `self` has been moved to the band's place on the page and the
+// views of its band keep their places inside the band.
+bool onSameRow(const TkmView& v, const TkmView& self)
+{
+    const std::optional<TkmEngineState::BandArea>& printing = Engine().PrintingBand;
+    if (Engine().RunMode == rmBuild && printing && self.OwnerBand && v.OwnerBand == self.OwnerBand)
+        return v.Top + printing->Top == self.Top;
+    return v.Top == self.Top;
+}
+
 RowNeighbours findNeighbours(const TkmView& self, const TkmPage& page)
 {
     RowNeighbours n;
     for (TkmView* v : page.ObjectList()) {
-        if (v == &self || v->IsBandView() || v->Top != self.Top)
+        if (v == &self || v->IsBandView() || !onSameRow(*v, self))
             continue;
         // Ties in Left: the later object wins on the left, the earlier on the right.
         if (v->BandAlign == baLeft && v->Left < self.Left && (!n.left || v->Left >= n.left->Left))

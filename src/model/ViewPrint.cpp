@@ -7,7 +7,11 @@
 #include "stream/TextUtils.h"
 
 
+#include <QLoggingCategory>
+
 namespace {
+
+Q_LOGGING_CATEGORY(lcHighlight, "km.highlight")
 
 void runScript(const QStringList& script)
 {
@@ -65,8 +69,13 @@ TkmMemoView::HighlightScope::HighlightScope(TkmMemoView& memo)
     try {
         if (EvaluateInReport(memo.HighlightCondition).toDouble() == 0)
             return;
-    } catch (const std::exception&) {
-        return;  // a broken condition prints the object unhighlighted
+    } catch (const std::exception& error) {
+        // A broken condition prints the object unhighlighted; said once per object.
+        if (!memo.highlightFailureLogged_)
+            qCWarning(lcHighlight).noquote() << QStringLiteral("%1: highlight condition \"%2\" cannot be evaluated: %3")
+                                                    .arg(memo.Name, memo.HighlightCondition, QString::fromUtf8(error.what()));
+        memo.highlightFailureLogged_ = true;
+        return;
     }
     memo.Font.setStyleWord(memo.HighlightFontStyle);
     memo.Font.color = memo.HighlightFontColor;

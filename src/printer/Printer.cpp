@@ -4,6 +4,8 @@
 #include "platform/Rounding.h"
 #include "platform/Units.h"
 
+#include <QLoggingCategory>
+
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
@@ -12,6 +14,8 @@
 namespace km {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcPrinter, "km.printer")
 
 // Report units per device pixel at the given resolution.
 double unitsPerPixel(double resolution)
@@ -84,7 +88,9 @@ void TkmPrinter::SetPrinterIndex(int index)
     }
     try {
         platform_->setCurrentIndex(index);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(lcPrinter).noquote() << "Printer" << printerNames_.value(index)
+                                       << "cannot be selected; the virtual printer is used:" << error.what();
         selectVirtualPrinter();
         return;
     }
@@ -110,6 +116,8 @@ void TkmPrinter::ReadDevice()
         if (!state.mode)
             state = platform_->device();
         if (!state.mode) {
+            qCWarning(lcPrinter).noquote() << "Printer" << state.deviceName
+                                           << "gives no settings; the virtual printer is used";
             selectVirtualPrinter();
             return;
         }
@@ -141,7 +149,9 @@ void TkmPrinter::ReadDevice()
         }
         currentOrientation_ = mode.orientation == PaperOrientation::Portrait ? PaperOrientation::Portrait
                                                                               : PaperOrientation::Landscape;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(lcPrinter).noquote() << "Printer" << printerNames_.value(printerIndex_)
+                                       << "cannot be read; the virtual printer is used:" << error.what();
         selectVirtualPrinter();
     }
 }

@@ -29,6 +29,8 @@ public:
     static constexpr int kDeviceNameLength = 127;
     // Unprintable margin of the virtual printer in report units (5 mm).
     static constexpr int kVirtualOffset = 18;
+    // The paper code of no paper at all.
+    static constexpr int kNoPaper = 0;
 
     TkmPrinter();
     ~TkmPrinter();
@@ -52,6 +54,9 @@ public:
     void SetPaper(int code, int width, int height, int bin, PaperOrientation orientation,
                   bool force = false);
     bool IsSamePaper(int code, int width, int height, int bin, PaperOrientation orientation) const;
+    // Forgets the paper selected, so that the next SetPaper applies its
+    // paper whatever it is (after another printer was chosen).
+    void ResetPaper() { currentPaper_ = kNoPaper; }
     void FillPageMetrics(PageMetrics& metrics) const;
     // Position of a paper code; the last position when the printer lacks it.
     int PaperIndex(int code) const;

@@ -3,6 +3,7 @@
 #include "printer/QtPlatformPrinter.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QString>
 
 #include <exception>
@@ -10,6 +11,8 @@
 namespace km {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcPrinterStart, "km.printer")
 
 std::unique_ptr<PrinterState>& processState()
 {
@@ -40,8 +43,9 @@ void StartPrinterModel(PrinterState& state, PrinterSource source, const Platform
                 state.PrinterModel.AttachPrinter(std::move(printer));
         }
         state.InitialPaper = state.PrinterModel.CurrentPaper();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The model keeps whatever it had; pages still get a paper.
+        qCWarning(lcPrinterStart).noquote() << "The printers could not be listed:" << error.what();
     }
     state.PrinterReady = true;
 }

@@ -85,8 +85,8 @@ public:
     // returns it with its quotes and leaves pos just past the closing quote.
     static QString ReadQuotedString(QStringView text, qsizetype& pos);
     // Reads up to three comma-separated arguments from the "(" at pos; pos is
-    // left just past the matching ")". Raises an Error with an empty message
-    // when the parentheses do not close.
+    // left just past the matching ")". Raises an Error naming the call when
+    // its parentheses do not close.
     static ArgumentTexts ReadArguments(QStringView text, qsizetype& pos);
 
 private:

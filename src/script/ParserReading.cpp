@@ -124,7 +124,7 @@ ArgumentTexts TkmParser::ReadArguments(QStringView text, qsizetype& pos)
             argStart = i + 1;
         }
     }
-    throw Error(QString());
+    throw Error(QStringLiteral("Missing \")\" in \"%1\"").arg(text.toString()));
 }
 
 }  // namespace km::script

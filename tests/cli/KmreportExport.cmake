@@ -152,6 +152,6 @@ endif()
 expect_run(0 "^$" export "${EXAMPLES}/list.kmf" -o "${dir}/heading.csv" --var "Heading='Kunden ' + 'A-Z'"
   --password unused)
 file(STRINGS "${dir}/heading.csv" first LIMIT_COUNT 1)
-if(NOT first MATCHES "^Kunden A-Z\r?$")
+if(NOT first MATCHES "(^|;)Kunden A-Z(;|\r?$)")
   message(FATAL_ERROR "export --var did not set the heading: ${first}")
 endif()

@@ -5,6 +5,7 @@ example database itself.
 Usage: kmreport_prepare.py KMREPORT EXAMPLES_DIR WORK_DIR"""
 import json
 import os
+import re
 import sqlite3
 import subprocess
 import sys
@@ -58,14 +59,20 @@ report = dump(prepare("list"))
 names = [n for (n,) in DB.execute("SELECT name FROM customers ORDER BY id")]
 listed = [r[1] for p in report["pages"] for r in rows(p) if len(r) == 5 and r[0].isdigit()]
 check(listed == names, f"list: {len(listed)} names listed, {len(names)} in the table")
-check(texts(report["pages"][0])[0] == "Customers", "list: heading from the dictionary")
+check("Customers" in texts(report["pages"][0]), "list: heading from the dictionary")
+summary = [r for p in report["pages"] for r in rows(p) if r and r[0] == "Customers listed:"]
+check(summary == [["Customers listed:", str(len(names))]], f"list: summary {summary}")
+# The sub-report in the summary: customers per country.
+countries = [r for p in report["pages"] for r in rows(p) if len(r) == 2 and r[1].isdigit() and r[0] != "Customers listed:"]
+expected = [[c, str(n)] for c, n in DB.execute("SELECT country, COUNT(*) FROM customers GROUP BY country ORDER BY country")]
+check(countries == expected, f"list: countries {countries}")
 for i, page in enumerate(report["pages"], 1):
     check(f"Page {i}" in texts(page), f"list: page {i} lacks its number")
 check(report["pages"][0]["width"] > 0 and report["pages"][0]["paper"]["width"] == 2100, "list: page size")
 
 # --var sets a dictionary variable to an expression.
 report = dump(prepare("list", "--var", "Heading='Kunden ' + 'A-Z'"))
-check(texts(report["pages"][0])[0] == "Kunden A-Z", "list: --var did not set the heading")
+check("Kunden A-Z" in texts(report["pages"][0]), "list: --var did not set the heading")
 
 # Groups: a footer per country with its count, in country order, and the total.
 report = dump(prepare("grouped"))
@@ -81,7 +88,8 @@ report = dump(prepare("invoices"))
 totals = [r[1] for p in report["pages"] for r in rows(p) if r and r[0] == "Total"]
 expected = [f"{t:g}" for (t,) in DB.execute(
     "SELECT ROUND(SUM(quantity * price), 2) FROM order_lines WHERE order_id <= 20 GROUP BY order_id ORDER BY order_id")]
-check([f"{float(t):g}" for t in totals] == expected, f"invoices: totals {totals} != {expected}")
+check([f"{float(t.replace(',', '')):g}" for t in totals] == expected, f"invoices: totals {totals} != {expected}")
+check(all(re.fullmatch(r"\d{1,3}(,\d{3})*\.\d\d", t) for t in totals), f"invoices: totals not as money: {totals}")
 invoices = [t for p in report["pages"] for t in texts(p) if t.startswith("Invoice ")]
 check(len(invoices) == 20, f"invoices: {len(invoices)} invoices")
 
@@ -91,7 +99,7 @@ n = report["pageCount"]
 check(n > 1, "page-of-pages: one page only")
 for i, page in enumerate(report["pages"], 1):
     check(f"Page {i} of {n}" in texts(page), f"page-of-pages: page {i} lacks 'Page {i} of {n}'")
-lines = [r for p in report["pages"] for r in rows(p) if len(r) == 3]
+lines = [r for p in report["pages"] for r in rows(p) if len(r) == 3 and r[0].isdigit()]
 check(len(lines) == DB.execute("SELECT COUNT(*) FROM order_lines").fetchone()[0], "page-of-pages: line count")
 
 # Labels: three per row, the fourth below the first.
@@ -104,6 +112,7 @@ check(sum(len(p["objects"]) for p in report["pages"]) == 120, "labels: one label
 # Cross-tab: a column per quarter with the database's sums.
 report = dump(prepare("crosstab"))
 table = [r for p in report["pages"] for r in rows(p)]
+table = table[next((i for i, r in enumerate(table) if r and r[0] == "Product"), 0):]
 check(table[0] == ["Product", "Q1", "Q2", "Q3", "Q4"], f"crosstab: header {table[0]}")
 expected = [[name] + [str(q) for q in qs] for name, *qs in DB.execute(
     "SELECT p.name, "
@@ -111,7 +120,7 @@ expected = [[name] + [str(q) for q in qs] for name, *qs in DB.execute(
                 f"THEN l.quantity ELSE 0 END)" for q in range(1, 5))
     + " FROM order_lines l JOIN orders o ON o.id = l.order_id JOIN products p ON p.id = l.product_id "
       "GROUP BY p.name ORDER BY p.name")]
-check(table[1:] == expected, "crosstab: cells differ from the database")
+check(table[1:len(expected) + 1] == expected, "crosstab: cells differ from the database")
 
 # A damaged prepared report is refused with a clear message.
 good = os.path.join(WORK, "list.kmp")

@@ -45,4 +45,13 @@ inline std::vector<QStringList> PageTexts(TkmReport& report)
     return pages;
 }
 
+// The texts of all prepared pages, one after another.
+inline QStringList AllTexts(TkmReport& report)
+{
+    QStringList all;
+    for (const QStringList& page : PageTexts(report))
+        all += page;
+    return all;
+}
+
 }  // namespace kmtest

@@ -21,7 +21,7 @@ bool loadFrom(TkmReport& report, QByteArray data)
 {
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    return report.LoadFromStream(buffer);
+    return report.LoadFromStream(buffer) == TkmLoadResult::Loaded;
 }
 
 // The save time closes the stream; everything before it must be equal.

@@ -24,12 +24,25 @@ QByteArray saved(TkmReport& report)
     return data;
 }
 
-bool loadFrom(TkmReport& report, const QByteArray& data)
+TkmLoadResult loadResult(TkmReport& report, const QByteArray& data)
 {
     QByteArray copy = data;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     return report.LoadFromStream(buffer);
+}
+
+bool loadFrom(TkmReport& report, const QByteArray& data) { return IsLoaded(loadResult(report, data)); }
+
+// The body of the template as this program writes it: what was read.
+QByteArray body(TkmReport& report)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    km::StreamWriter writer(buffer);
+    report.SavePagesToStream(writer);
+    return data;
 }
 
 class Template : public ::testing::Test {
@@ -105,6 +118,26 @@ TEST_F(Template, ReadsBackTheSameModel)
     EXPECT_EQ(again.left(again.size() - 8), data.left(data.size() - 8));
 }
 
+// Version 24 has the layout of version 25, end offsets of object records
+// included: a template of either version reads the same.
+TEST_F(Template, Version24ReadsLikeItsVersion25Twin)
+{
+    buildSample();
+    const QByteArray data = saved(report);
+    QByteArray older = data;
+    older[0] = 24;
+    TkmReport current;
+    TkmReport old;
+    ASSERT_EQ(loadResult(current, data), TkmLoadResult::Loaded);
+    ASSERT_EQ(loadResult(old, older), TkmLoadResult::Loaded);
+    EXPECT_TRUE(ui->errors.isEmpty()) << ui->errors.join('\n').toStdString();
+    ASSERT_EQ(old.Pages.Count(), 2);
+    EXPECT_EQ(old.Pages[0]->Count(), 2);
+    EXPECT_EQ(old.Pages[0]->Script, current.Pages[0]->Script);
+    EXPECT_EQ(old.ReportAuthor, current.ReportAuthor);
+    EXPECT_EQ(body(old), body(current));
+}
+
 TEST_F(Template, EmptyReportLayout)
 {
     const QByteArray data = saved(report);
@@ -131,12 +164,12 @@ TEST_F(Template, PasswordIsStoredAsHexAndAskedFromFiles)
     TkmReport reader;
     reader.FileName = QStringLiteral("previous.kmf");
     ui->password = QStringLiteral("wrong");
-    EXPECT_FALSE(reader.LoadFromFile(path));
+    EXPECT_EQ(reader.LoadFromFile(path), TkmLoadResult::Refused);
     EXPECT_EQ(ui->passwordAsked, 1);
     EXPECT_EQ(reader.Pages.Count(), 1);
     EXPECT_EQ(reader.Pages[0]->Count(), 0);
     ui->password = QStringLiteral("ab");
-    EXPECT_TRUE(reader.LoadFromFile(path));
+    EXPECT_EQ(reader.LoadFromFile(path), TkmLoadResult::Loaded);
     EXPECT_EQ(reader.FileName, path);
     EXPECT_EQ(reader.Pages.Count(), 2);
     // Reloading from memory, as preparation does, never asks.
@@ -209,7 +242,7 @@ TEST_F(Template, UnknownAddInIsSkippedAndNamedOncePerRecord)
     }
     data.insert(at, records);
     TkmReport reader;
-    EXPECT_TRUE(loadFrom(reader, data));
+    EXPECT_EQ(loadResult(reader, data), TkmLoadResult::Incomplete);
     ASSERT_EQ(ui->errors.size(), 1);
     EXPECT_TRUE(ui->errors.first().contains(QStringLiteral("TkmChartView\rTkmChartView\r")));
     EXPECT_EQ(reader.Pages[0]->Count(), 2);
@@ -245,7 +278,7 @@ TEST_F(Template, MissingClassesDoNotSkipThePasswordCheck)
     f.write(data);
     f.close();
     TkmReport reader;
-    EXPECT_FALSE(reader.LoadFromFile(path));
+    EXPECT_EQ(reader.LoadFromFile(path), TkmLoadResult::Refused);
     EXPECT_EQ(ui->passwordAsked, 1);
     ASSERT_EQ(ui->errors.size(), 1);
     EXPECT_TRUE(ui->errors.first().contains(QStringLiteral("Other\r")));
@@ -313,9 +346,12 @@ TEST_F(Template, FailedLoadKeepsTheFileName)
     f.write("\x19\x00\x00\x01\x00\x01\x00\x07", 8);  // record code 7 without its body
     f.close();
     report.FileName = QStringLiteral("/reports/good.kmf");
-    EXPECT_FALSE(report.LoadFromFile(path));
+    EXPECT_EQ(report.LoadFromFile(path), TkmLoadResult::Unreadable);
     EXPECT_EQ(report.FileName, QStringLiteral("/reports/good.kmf"));
-    EXPECT_FALSE(report.LoadFromFile(dir.filePath(QStringLiteral("missing.kmf"))));
+    EXPECT_EQ(report.LoadFromFile(dir.filePath(QStringLiteral("missing.kmf"))), TkmLoadResult::Missing);
+    // A folder is not a template file.
+    EXPECT_EQ(report.LoadFromFile(dir.path()), TkmLoadResult::Missing);
+    EXPECT_EQ(report.FileName, QStringLiteral("/reports/good.kmf"));
 }
 
 TEST_F(Template, TemplateWithDescription)
@@ -329,11 +365,11 @@ TEST_F(Template, TemplateWithDescription)
     TkmReport reader;
     QStringList description;
     QImage readPicture;
-    EXPECT_TRUE(reader.LoadTemplate(path, description, readPicture, false));
+    EXPECT_EQ(reader.LoadTemplate(path, description, readPicture, false), TkmLoadResult::Loaded);
     EXPECT_EQ(description, (QStringList{QStringLiteral("销售报表"), QStringLiteral("line 2")}));
     EXPECT_EQ(readPicture.size(), QSize(8, 8));
     EXPECT_EQ(reader.Pages.Count(), 0);
-    EXPECT_TRUE(reader.LoadTemplate(path, description, readPicture, true));
+    EXPECT_EQ(reader.LoadTemplate(path, description, readPicture, true), TkmLoadResult::Loaded);
     EXPECT_EQ(reader.Pages.Count(), 2);
     EXPECT_EQ(reader.Pages[0]->Count(), 2);
 }

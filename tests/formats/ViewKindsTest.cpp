@@ -97,7 +97,7 @@ TEST_F(ViewKinds, TemplatesRoundTripByteForByte)
     TkmReport reloaded;
     QBuffer in(const_cast<QByteArray*>(&first));
     in.open(QIODevice::ReadOnly);
-    ASSERT_TRUE(reloaded.LoadFromStream(in));
+    ASSERT_EQ(reloaded.LoadFromStream(in), TkmLoadResult::Loaded);
     const TkmPage& page = *reloaded.Pages[0];
     ASSERT_EQ(page.Count(), 5);
     EXPECT_EQ(page.Object(0)->ClassName(), QStringLiteral("TkmPictureView"));

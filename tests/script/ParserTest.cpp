@@ -72,6 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
         EvalCase{"str_of_number", "STR(1.5) + 'x'", VarType::String, "1.5x"},
         EvalCase{"str_of_null_is_empty", "STR(unknown)", VarType::String, ""},
         EvalCase{"mod", "10 mod 3", VarType::Integer, "1"},
+        // MOD binds like * and /: tighter than + and -, from the left with * and /.
+        EvalCase{"mod_before_plus", "1 + 7 mod 4", VarType::Float, "4"},
+        EvalCase{"mod_before_minus", "10 - 7 mod 4", VarType::Float, "7"},
+        EvalCase{"mod_after_times", "2 * 7 mod 4", VarType::Integer, "2"},
+        EvalCase{"mod_after_divide", "20 / 4 mod 3", VarType::Integer, "2"},
+        EvalCase{"times_after_mod", "7 mod 4 * 2", VarType::Float, "6"},
         EvalCase{"and_multiplies", "3 and 2", VarType::Float, "6"},
         EvalCase{"or_of_integers_is_bitwise", "(1 > 0) or (2 > 0)", VarType::Integer, "1"},
         EvalCase{"and_binds_like_times", "1 = 1 and 2 = 2", VarType::Integer, "0"},
@@ -234,14 +240,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentsCase{"F(a, b, c, d)", "a", " b", " c, d", 13}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
-TEST(ParserArguments, UnclosedCallRaisesWithoutMessage)
+TEST(ParserArguments, UnclosedCallRaisesNamingTheCall)
 {
     qsizetype pos = 1;
     try {
         TkmParser::ReadArguments(QStringLiteral("F(1, (2)"), pos);
         FAIL() << "no error";
     } catch (const km::Error& e) {
-        EXPECT_TRUE(e.message().isEmpty());
+        EXPECT_EQ(e.message(), QStringLiteral("Missing \")\" in \"F(1, (2)\""));
     }
 }
 
@@ -352,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"times_then_unary_minus", "2 * -3", "Operand missing in expression"},
                       FailureCase{"minus_then_unary_minus", "2 - -3", "Operand missing in expression"},
                       FailureCase{"lone_operator", "*", "Operand missing in expression"},
-                      FailureCase{"unclosed_call", "F(1, 2", ""},
+                      FailureCase{"unclosed_call", "F(1, 2", "Missing \")\" in \"F(1, 2\""},
                       FailureCase{"number_that_is_none", "1.2.3", nullptr},
                       FailureCase{"word_plus_number", "'abc' + 1", nullptr},
                       FailureCase{"copy_position_not_integer", "COPY('abc', 'x', 1)", nullptr},

@@ -1,5 +1,7 @@
 #include "kmreport/ConsoleInteraction.h"
 
+#include <QStringList>
+
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -21,7 +23,14 @@ bool TkmConsoleInteraction::TakeInterrupt() { return interrupted.exchange(false)
 
 void TkmConsoleInteraction::ShowError(const QString& caption, const QString& text)
 {
-    err_ << caption << ": " << QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')) << Qt::endl;
+    // A message box's paragraphs become lines; its blank lines are left out.
+    const QStringList lines =
+        QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (progressShown_) {
+        err_ << Qt::endl;
+        progressShown_ = false;
+    }
+    err_ << caption << ": " << lines.join(QLatin1Char('\n')) << Qt::endl;
 }
 
 void TkmConsoleInteraction::ShowMessage(const QString& caption, const QString& text) { ShowError(caption, text); }

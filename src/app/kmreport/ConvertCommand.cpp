@@ -1,6 +1,7 @@
 // kmreport convert FILE.kmf [-o OUT.km3]: the template's XML form.
 
 #include "kmreport/Command.h"
+#include "kmreport/LoadTemplate.h"
 
 #include "app/Report.h"
 #include "platform/Error.h"
@@ -48,15 +49,9 @@ int runConvert(CommandContext& context)
         return kExitUsage;
     }
     const QString input = args.first();
-    if (!QFileInfo::exists(input)) {
-        context.err << "kmreport: " << input << ": no such file\n";
-        return kExitError;
-    }
     TkmReport report;
-    if (!report.LoadFromFile(input)) {
-        context.err << "kmreport: " << input << ": the template could not be loaded\n";
+    if (!LoadTemplateFile(report, input, context.err))
         return kExitError;
-    }
     report.SaveToXmlForm(output.isEmpty() ? input : output);
     return kExitOk;
 }

@@ -1,6 +1,7 @@
 // kmreport dump FILE: the loaded template as JSON.
 
 #include "kmreport/Command.h"
+#include "kmreport/LoadTemplate.h"
 
 #include "app/Report.h"
 #include "model/BandTypes.h"
@@ -151,10 +152,8 @@ int runDump(CommandContext& context)
         context.out << QJsonDocument(preparedJson(report)).toJson(QJsonDocument::Indented);
         return kExitOk;
     }
-    if (!report.LoadFromFile(fileName)) {
-        context.err << "kmreport: " << fileName << ": the template could not be loaded\n";
+    if (!LoadTemplateFile(report, fileName, context.err))
         return kExitError;
-    }
     context.out << QJsonDocument(reportJson(report)).toJson(QJsonDocument::Indented);
     return kExitOk;
 }

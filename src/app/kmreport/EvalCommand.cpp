@@ -26,15 +26,7 @@ QString describe(const km::Variant& value)
 
 int evaluateExpression(CommandContext& context, const QString& text)
 {
-    try {
-        context.out << describe(km::script::Globals().SharedParser.Evaluate(text)) << '\n';
-    } catch (const km::Error& e) {
-        // Unbalanced parentheses in a call raise an error without a text.
-        if (!e.message().isEmpty())
-            throw;
-        context.err << "kmreport: unbalanced parentheses in '" << text << "'\n";
-        return kExitError;
-    }
+    context.out << describe(km::script::Globals().SharedParser.Evaluate(text)) << '\n';
     return kExitOk;
 }
 

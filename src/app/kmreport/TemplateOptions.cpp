@@ -3,12 +3,9 @@
 #include "kmreport/Command.h"
 
 #include "kmreport/ConsoleInteraction.h"
+#include "kmreport/LoadTemplate.h"
 #include "platform/Interaction.h"
 #include "app/Report.h"
-#include "model/EngineState.h"
-
-#include <QFileInfo>
-#include <QImage>
 
 namespace kmreport {
 
@@ -43,33 +40,22 @@ void TemplateOptions::Help(QTextStream& out)
 Prepared PrepareTemplate(TkmReport& report, const QString& fileName, const TemplateOptions& options,
                          const QString& who, QTextStream& err)
 {
-    if (!QFileInfo::exists(fileName)) {
-        err << who << ": " << fileName << ": no such file\n";
-        return Prepared::Failed;
-    }
     if (options.password) {
         if (auto* console = dynamic_cast<TkmConsoleInteraction*>(&Interaction()))
             console->SetPassword(*options.password);
     }
-    bool loaded = false;
-    if (QFileInfo(fileName).suffix().compare(QLatin1String("kmt"), Qt::CaseInsensitive) == 0) {
-        QStringList description;
-        QImage picture;
-        loaded = report.LoadTemplate(fileName, description, picture, true);
-    } else {
-        loaded = report.LoadFromFile(fileName);
-    }
-    if (!loaded) {
-        err << who << ": " << fileName << ": the template could not be loaded\n";
+    if (!LoadTemplateFile(report, fileName, err))
         return Prepared::Failed;
-    }
     for (const auto& [name, expression] : options.variables)
         report.Dictionary.VariableList.SetVariable(name, km::Variant(expression));
-    if (report.Prepare())
+    switch (report.TryPrepare()) {
+    case TkmPrepareResult::Prepared:
         return Prepared::Ready;
-    if (Engine().ErrorFlag) {
-        err << who << ": " << fileName << ": the report could not be prepared\n";
+    case TkmPrepareResult::Failed:
+        // The report has shown the error.
         return Prepared::Failed;
+    case TkmPrepareResult::Cancelled:
+        break;
     }
     err << who << ": preparation cancelled; nothing was written\n";
     return Prepared::Cancelled;

@@ -33,8 +33,9 @@ struct TemplateOptions {
 enum class Prepared { Ready, Failed, Cancelled };
 
 // Loads a template (.kmf, or .kmt with its description), sets the
-// variables and prepares it. What went wrong goes to `err` after `who`
-// ("kmreport export: ..."); evaluation errors have been shown already.
+// variables and prepares it. What went wrong has been said once: on `err`
+// (a cancel, after `who`: "kmreport export: ..."), or by the report
+// through the console (load and evaluation errors).
 Prepared PrepareTemplate(TkmReport& report, const QString& fileName, const TemplateOptions& options,
                          const QString& who, QTextStream& err);
 

@@ -10,6 +10,7 @@
 #include "platform/TextCodec.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -52,6 +53,12 @@ int main(int argc, char** argv)
         runtime = std::make_unique<QTemporaryDir>();
         qputenv("XDG_RUNTIME_DIR", runtime->path().toLocal8Bit());
     }
+    // What the program went on without is said on its own lines. The data
+    // components' troubles while a template is read are not: when the
+    // report needs them, preparing it says what the database answered
+    // (QT_LOGGING_RULES="km.data.warning=true" shows them).
+    qSetMessagePattern(QStringLiteral("kmreport: %{if-warning}warning: %{endif}%{message}"));
+    QLoggingCategory::setFilterRules(QStringLiteral("km.data.warning=false"));
     QGuiApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Kalmograph"));
     QCoreApplication::setApplicationName(QStringLiteral("kmDesigner报表设计器"));
