@@ -9,6 +9,7 @@
 TkmControlFaceBase::TkmControlFaceBase(TkmStdControl& control, QWidget* widget, Binding binding)
     : control_(control), widget_(widget), binding_(binding)
 {
+    widget->setObjectName(control.Name);
     if (binding_ == Binding::Bound) {
         control_.AttachFace(this);
         control_.Control = widget;
@@ -42,9 +43,12 @@ void TkmControlFaceBase::showCommon()
     QPalette palette = w.palette();
     const QColor background = km::toQColor(control_.Color);
     const QColor text = km::toQColor(control_.Font.color);
-    palette.setColor(BackgroundRole(), background);
-    if (BackgroundRole() != QPalette::Window)
+    if (ColourIsPanel()) {
         palette.setColor(QPalette::Window, km::toQColor(kControlFaceColor));
+        palette.setColor(QPalette::Base, background);
+    } else {
+        palette.setColor(w.backgroundRole(), background);
+    }
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
         palette.setColor(QPalette::Active, role, text);
         palette.setColor(QPalette::Inactive, role, text);

@@ -44,8 +44,9 @@ protected:
     // Clicks on widgets without a click signal of their own.
     void ClickOnMouseRelease();
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Colours: the background role the control's colour paints.
-    virtual QPalette::ColorRole BackgroundRole() const { return QPalette::Window; }
+    // Whether the control's colour is the colour of the widget's inner
+    // panel (edit boxes and lists) rather than of the whole widget.
+    virtual bool ColourIsPanel() const { return false; }
 
 private:
     void showCommon();

@@ -63,7 +63,7 @@ public:
     }
 
 protected:
-    QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+    bool ColourIsPanel() const override { return true; }
     void Show() override
     {
         auto* w = static_cast<QLineEdit*>(Widget());
@@ -94,7 +94,7 @@ public:
     }
 
 protected:
-    QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+    bool ColourIsPanel() const override { return true; }
     void Show() override
     {
         auto* w = static_cast<QPlainTextEdit*>(Widget());
@@ -116,7 +116,6 @@ public:
     }
 
 protected:
-    QPalette::ColorRole BackgroundRole() const override { return QPalette::Button; }
     void Show() override
     {
         auto* w = static_cast<QPushButton*>(Widget());
@@ -126,6 +125,17 @@ protected:
 
 private:
     TkmButtonControl& button_;
+};
+
+// A check box or radio button that answers clicks anywhere in its box, as
+// the desktop's do (Qt's answer only on the mark and the caption).
+template <class Base>
+class WholeBoxButton : public Base {
+public:
+    using Base::Base;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
 };
 
 template <class Button>
@@ -167,7 +177,7 @@ public:
     }
 
 protected:
-    QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+    bool ColourIsPanel() const override { return true; }
     void Show() override
     {
         auto* w = static_cast<QListWidget*>(Widget());
@@ -212,7 +222,7 @@ public:
     }
 
 protected:
-    QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+    bool ColourIsPanel() const override { return true; }
     void Show() override
     {
         auto* w = static_cast<QComboBox*>(Widget());
@@ -274,7 +284,7 @@ public:
     }
 
 protected:
-    QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+    bool ColourIsPanel() const override { return true; }
     void Show() override
     {
         auto* w = static_cast<QDateEdit*>(Widget());
@@ -302,7 +312,7 @@ public:
     }
 
 protected:
-    QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+    bool ColourIsPanel() const override { return true; }
     void Show() override
     {
         auto* w = static_cast<QComboBox*>(Widget());
@@ -337,8 +347,8 @@ std::unique_ptr<TkmControlFaceBase> CreateControlFace(TkmStdControl& control, QW
         make<EditFace, TkmEditControl>,
         make<MemoFace, TkmMemoControl>,
         make<ButtonFace, TkmButtonControl>,
-        make<CheckFace<QRadioButton>, TkmRadioButtonControl>,
-        make<CheckFace<QCheckBox>, TkmCheckBoxControl>,
+        make<CheckFace<WholeBoxButton<QRadioButton>>, TkmRadioButtonControl>,
+        make<CheckFace<WholeBoxButton<QCheckBox>>, TkmCheckBoxControl>,
         make<ListBoxFace, TkmListBoxControl>,
         make<ComboBoxFace, TkmComboBoxControl>,
         make<DateEditFace, TkmDateEditControl>,
