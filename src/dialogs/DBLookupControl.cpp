@@ -30,7 +30,14 @@ TkmDBLookupControl::TkmDBLookupControl()
     Height = 21;
 }
 
-TkmDBLookupControl::~TkmDBLookupControl() = default;
+TkmDBLookupControl::~TkmDBLookupControl() { QObject::disconnect(listState_); }
+
+void TkmDBLookupControl::followListSource()
+{
+    QObject::disconnect(listState_);
+    if (km::DataSet* set = ListDataSet())
+        listState_ = QObject::connect(set, &km::DataSet::StateChanged, [this] { Changed(); });
+}
 
 km::DataSet* TkmDBLookupControl::ListDataSet() const { return ListSource ? ListSource->Set.data() : nullptr; }
 
@@ -70,9 +77,10 @@ void TkmDBLookupControl::AssignProperty(const QString& name, const km::Variant& 
         KeyField = value.toString();
     else if (IsProperty(name, "LISTFIELD"))
         ListField = value.toString();
-    else if (IsProperty(name, "LISTSOURCE"))
+    else if (IsProperty(name, "LISTSOURCE")) {
         ListSource = DataSourceOfDataSet(value.toString());
-    else
+        followListSource();
+    } else
         return;
     PropRecs.clear();  // the field lists follow the list source
     Changed();

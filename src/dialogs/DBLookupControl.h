@@ -3,6 +3,7 @@
 #include "dialogs/StdControl.h"
 
 #include <QList>
+#include <QMetaObject>
 #include <QPointer>
 
 namespace km {
@@ -60,4 +61,8 @@ protected:
 
 private:
     QString fieldNames() const;
+    // Follows the list dataset: opening, closing and moving it show anew.
+    void followListSource();
+
+    QMetaObject::Connection listState_;
 };

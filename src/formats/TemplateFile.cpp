@@ -39,9 +39,13 @@ bool TkmReportDocument::LoadFromFile(const QString& fileName)
     QFile file(fileName);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return false;
+    // Components that open while the template is read find the files it
+    // names relative to its own folder.
+    const QString previous = FileName;
+    FileName = fileName;
     const bool accepted = LoadFromStream(file);
-    if (accepted)
-        FileName = fileName;
+    if (!accepted)
+        FileName = previous;
     return accepted;
 }
 

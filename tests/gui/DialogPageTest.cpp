@@ -18,9 +18,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -227,6 +229,50 @@ TEST(ControlFaces, DesignerDrawsWidgetsAndClicksRunNoScript)
     host.show();
     QTest::mouseClick(face->Widget(), Qt::LeftButton);
     EXPECT_EQ(edit->ReadProperty(QStringLiteral("Text")).toString(), QStringLiteral("Edit"));
+}
+
+}  // namespace
+
+namespace {
+
+// The order-search example as a user runs it: the dialog asks for the
+// period and the customer (listed from the database), and the report shows
+// that customer's orders of the period.
+TEST(OrderSearchExample, TheDialogFiltersTheReport)
+{
+    std::unique_ptr<TkmInteraction> previous = SetInteraction(std::make_unique<TkmWindowInteraction>());
+    TkmReport report;
+    ASSERT_TRUE(report.LoadFromFile(QStringLiteral(KM_EXAMPLES_DIR "/order-search.kmf")));
+    QString chosen;
+    kmtest::OnModalWindow("TkmDialogPageForm", [&chosen](QWidget* window) {
+        kmtest::SavePicture(window, QStringLiteral("order-search-dialog.png"));
+        auto* customer = Child<QComboBox>(window, "Customer");
+        EXPECT_EQ(customer->count(), 120) << "every customer of the example database";
+        customer->setFocus();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(customer, Qt::Key_Down);
+        chosen = customer->currentText();
+        auto* from = Child<QDateEdit>(window, "DateFrom");
+        EXPECT_EQ(from->date(), QDate(2024, 1, 1)) << "set by the page's script";
+        from->setDate(QDate(2024, 4, 1));
+        kmtest::SavePicture(window, QStringLiteral("order-search-answered.png"));
+        QTest::mouseClick(Child<QPushButton>(window, "OkButton"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(report.Prepare());
+    const QString name = chosen.section(QStringLiteral(", "), 0, 0);
+    int rows = 0;
+    for (const QStringList& page : kmtest::PageTexts(report)) {
+        for (qsizetype i = 0; i + 1 < page.size(); ++i) {
+            // An order's date (the title's period is no date of its own).
+            if (!QRegularExpression(QStringLiteral("^2024-\\d\\d-\\d\\d$")).match(page.at(i)).hasMatch())
+                continue;
+            ++rows;
+            EXPECT_GE(page.at(i), QStringLiteral("2024-04-01"));
+            EXPECT_EQ(page.at(i + 1), name);
+        }
+    }
+    EXPECT_GT(rows, 0);
+    SetInteraction(std::move(previous));
 }
 
 }  // namespace
