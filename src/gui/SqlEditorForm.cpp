@@ -1,5 +1,7 @@
 #include "gui/SqlEditorForm.h"
 
+#include "gui/SqlHighlighter.h"
+
 #include "platform/Font.h"
 #include "platform/Interaction.h"
 #include "platform/KmLocale.h"
@@ -23,6 +25,8 @@ TkmDBSQLEditorForm::TkmDBSQLEditorForm(const QStringList& sql, QWidget* parent)
     font.name = settings.value(QStringLiteral("ScriptFontName"), QStringLiteral("Courier New")).toString();
     font.size = settings.value(QStringLiteral("ScriptFontSize"), 10).toInt();
     Editor()->setFont(font.toQFont());
+    highlighter_ = new TkmSqlHighlighter(Editor()->document());
+    highlighter_->rehighlight();
     QPushButton* open = AddToolButton("OpenBtn", 56099);
     QPushButton* saveButton = AddToolButton("SaveBtn", 56100);
     // Loading and saving come first in the row.

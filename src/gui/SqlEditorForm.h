@@ -2,8 +2,10 @@
 
 #include "gui/PlainTextForm.h"
 
-// The SQL editor of a query: the text in the script font, loaded from and
-// saved to files.
+class TkmSqlHighlighter;
+
+// The SQL editor of a query: the text in the script font, coloured as SQL,
+// loaded from and saved to files.
 class TkmDBSQLEditorForm : public TkmPlainTextForm {
     Q_OBJECT
 public:
@@ -16,7 +18,11 @@ public:
     bool LoadFile(const QString& fileName);
     bool SaveFile(const QString& fileName);
 
+    const TkmSqlHighlighter& Highlighter() const { return *highlighter_; }
+
 private:
     void load();
     void save();
+
+    TkmSqlHighlighter* highlighter_ = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "gui/FieldsLinkForm.h"
 #include "gui/ParamsForm.h"
 #include "gui/SqlEditorForm.h"
+#include "gui/SqlHighlighter.h"
 #include "model/EngineState.h"
 #include "model/ObjectRegistry.h"
 #include "platform/TextCodec.h"
@@ -26,6 +27,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -411,6 +415,48 @@ TEST_F(DataEditors, ConnectionStringFormComposesAndTests)
     EXPECT_EQ(Child<QComboBox>(&typed, "ProviderCB")->currentIndex(), 3);
     EXPECT_FALSE(Child<QLineEdit>(&typed, "ConnectionE")->text().contains(QStringLiteral("=pw")));
     EXPECT_EQ(km::PasswordOf(typed.ConnectionString()), QStringLiteral("pw"));
+}
+
+}  // namespace
+
+namespace {
+
+// The SQL editor colours key words, texts, numbers, parameters and
+// comments, also comments over several lines.
+TEST(SqlHighlighting, ColoursTheWordsOfAStatement)
+{
+    TkmDBSQLEditorForm form(QStringList{QStringLiteral("select name, 'it''s :no' from t where id > 12 and c = :cid -- x"),
+                                        QStringLiteral("/* one"), QStringLiteral("two */ ORDER BY name")});
+    const TkmSqlHighlighter& h = form.Highlighter();
+    QTextDocument* document = form.Editor()->document();
+    // The format at a position of a line; none where nothing applies.
+    auto formatAt = [document](int line, const QString& part) -> std::optional<QTextCharFormat> {
+        const QTextBlock block = document->findBlockByNumber(line);
+        const int position = static_cast<int>(block.text().indexOf(part));
+        EXPECT_GE(position, 0) << part.toStdString();
+        for (const QTextLayout::FormatRange& range : block.layout()->formats())
+            if (position >= range.start && position < range.start + range.length)
+                return range.format;
+        return std::nullopt;
+    };
+    struct Case {
+        int line;
+        const char* part;
+        const QTextCharFormat* format;
+    };
+    const Case cases[] = {
+        {0, "select", &h.KeywordFormat()}, {0, "name", nullptr},           {0, "'it''s", &h.TextFormat()},
+        {0, ":no'", &h.TextFormat()},      {0, "from", &h.KeywordFormat()}, {0, "12", &h.NumberFormat()},
+        {0, ":cid", &h.ParameterFormat()}, {0, "-- x", &h.CommentFormat()}, {1, "one", &h.CommentFormat()},
+        {2, "two", &h.CommentFormat()},    {2, "ORDER", &h.KeywordFormat()},
+    };
+    for (const Case& c : cases) {
+        const std::optional<QTextCharFormat> format = formatAt(c.line, QString::fromUtf8(c.part));
+        ASSERT_EQ(format.has_value(), c.format != nullptr) << c.part;
+        if (format) {
+            EXPECT_EQ(format->foreground(), c.format->foreground()) << c.part;
+        }
+    }
 }
 
 }  // namespace
