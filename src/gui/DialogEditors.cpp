@@ -60,10 +60,11 @@ bool editFont(TkmView& view, const TkmEditorServices& services)
     auto* control = dynamic_cast<TkmStdControl*>(&view);
     if (!control)
         return false;
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, control->Font.toQFont(), services.Parent);
-    if (!ok)
+    QFontDialog dialog(control->Font.toQFont(), services.Parent);
+    dialog.setObjectName(QStringLiteral("FontDialog"));
+    if (dialog.exec() != QDialog::Accepted)
         return false;
+    const QFont chosen = dialog.selectedFont();
     km::Font font = control->Font;
     font.name = chosen.family();
     if (chosen.pointSize() > 0)
@@ -98,8 +99,8 @@ bool editFields(TkmView& view, const TkmEditorServices& services)
         return false;
     km::DataSet& data = dataset->Data();
     const bool wasActive = data.Active();
-    const auto before = data.PersistentFields();
     data.Close();
+    const QStringList before = data.FieldNames();
     TkmDBFieldsEditorForm form(data, view.Name, services.Parent);
     form.exec();
     try {
@@ -107,7 +108,10 @@ bool editFields(TkmView& view, const TkmEditorServices& services)
     } catch (const km::Error& error) {
         Interaction().ShowError(LoadText(km::txt::ErrorCaption), error.message());
     }
-    const bool changed = data.PersistentFields().size() != before.size();
+    QStringList after;
+    for (const km::PersistentField& field : data.PersistentFields())
+        after << field.Name;
+    const bool changed = after != before;
     if (changed && services.AfterChange)
         services.AfterChange();
     return changed;

@@ -20,6 +20,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -457,6 +458,46 @@ TEST(SqlHighlighting, ColoursTheWordsOfAStatement)
             EXPECT_EQ(format->foreground(), c.format->foreground()) << c.part;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The font chosen goes to every selected control that may be modified.
+TEST(FontEditor, ChosenFontGoesToTheSelectedControls)
+{
+    TkmComboBoxControl first;
+    TkmComboBoxControl second;
+    TkmComboBoxControl locked;
+    locked.Restrictions = rsDontModify;
+    const km::Font before = locked.Font;
+    int changes = 0;
+    TkmEditorServices services;
+    services.Selection = [&] { return std::vector<TkmView*>{&first, &second, &locked}; };
+    services.AfterChange = [&] { ++changes; };
+    kmtest::OnModalWindow("FontDialog", [](QWidget* window) {
+        auto* dialog = static_cast<QFontDialog*>(window);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSize(14);
+        font.setBold(true);
+        font.setItalic(true);
+        dialog->setCurrentFont(font);
+        dialog->accept();
+    });
+    EXPECT_TRUE(RunDialogEditor(QStringLiteral("FontEditor"), first, services));
+    EXPECT_EQ(changes, 1);
+    for (const TkmComboBoxControl* c : {&first, &second}) {
+        EXPECT_EQ(c->Font.name, QStringLiteral("DejaVu Sans"));
+        EXPECT_EQ(c->Font.size, 14);
+        EXPECT_EQ(c->Font.style, km::fsBold | km::fsItalic);
+    }
+    EXPECT_EQ(locked.Font.name, before.name);
+    EXPECT_EQ(locked.Font.size, before.size);
+
+    kmtest::OnModalWindow("FontDialog", [](QWidget* window) { static_cast<QFontDialog*>(window)->reject(); });
+    EXPECT_FALSE(RunDialogEditor(QStringLiteral("FontEditor"), locked, services));
+    EXPECT_EQ(changes, 1);
 }
 
 }  // namespace
