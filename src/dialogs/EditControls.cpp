@@ -15,7 +15,52 @@ void PaintPlainEditBox(QPainter& canvas, const QRect& box, const TkmStdControl& 
     canvas.setPen(km::toQColor(control.Font.color));
 }
 
-TkmEditControl::TkmEditControl()
+void TkmTextBoxControl::AssignProperty(const QString& name, const km::Variant& value)
+{
+    TkmStdControl::AssignProperty(name, value);
+    if (IsProperty(name, "TEXT"))
+        Text = value.toString();
+    else if (IsProperty(name, "READONLY"))
+        ReadOnly = value.toBool();
+    else
+        return;
+    Changed();
+}
+
+km::Variant TkmTextBoxControl::ReadProperty(const QString& name)
+{
+    km::Variant value = TkmStdControl::ReadProperty(name);
+    if (!value.isUnassigned())
+        return value;
+    if (IsProperty(name, "TEXT"))
+        return Text;
+    if (IsProperty(name, "READONLY"))
+        return ReadOnly;
+    return value;
+}
+
+void TkmTextBoxControl::ReadRecord(km::StreamReader& s)
+{
+    TkmStdControl::ReadRecord(s);
+    Text = s.ReadString();
+    ReadOnly = s.ReadByte() != 0;
+    Changed();
+}
+
+void TkmTextBoxControl::WriteRecord(km::StreamWriter& s) const
+{
+    TkmStdControl::WriteRecord(s);
+    s.WriteString(Text);
+    s.WriteBoolean(ReadOnly);
+}
+
+void TkmTextBoxControl::AddTextAttributes(QStringList& a, const QString& textName) const
+{
+    a << XmlAttribute(textName, km::EscapeXml(Text))
+      << XmlAttribute(QStringLiteral("ReadOnly"), QString::number(ReadOnly ? 1 : 0));
+}
+
+TkmEditControl::TkmEditControl() : TkmTextBoxControl(QStringLiteral("Edit"))
 {
     NamePrefix = QStringLiteral("Edit");
     Color = kWindowColor;
@@ -30,45 +75,6 @@ void TkmEditControl::RegisterProperties()
     AddProperty(QStringLiteral("ReadOnly"), pdBoolean);
 }
 
-void TkmEditControl::AssignProperty(const QString& name, const km::Variant& value)
-{
-    TkmStdControl::AssignProperty(name, value);
-    if (IsProperty(name, "TEXT"))
-        Text = value.toString();
-    else if (IsProperty(name, "READONLY"))
-        ReadOnly = value.toBool();
-    else
-        return;
-    Changed();
-}
-
-km::Variant TkmEditControl::ReadProperty(const QString& name)
-{
-    km::Variant value = TkmStdControl::ReadProperty(name);
-    if (!value.isUnassigned())
-        return value;
-    if (IsProperty(name, "TEXT"))
-        return Text;
-    if (IsProperty(name, "READONLY"))
-        return ReadOnly;
-    return value;
-}
-
-void TkmEditControl::ReadRecord(km::StreamReader& s)
-{
-    TkmStdControl::ReadRecord(s);
-    Text = s.ReadString();
-    ReadOnly = s.ReadByte() != 0;
-    Changed();
-}
-
-void TkmEditControl::WriteRecord(km::StreamWriter& s) const
-{
-    TkmStdControl::WriteRecord(s);
-    s.WriteString(Text);
-    s.WriteBoolean(ReadOnly);
-}
-
 void TkmEditControl::PaintPlain(QPainter& canvas, const QRect& box) const
 {
     PaintPlainEditBox(canvas, box, *this);
@@ -77,11 +83,10 @@ void TkmEditControl::PaintPlain(QPainter& canvas, const QRect& box) const
 
 void TkmEditControl::AddXmlAttributes(QStringList& a) const
 {
-    a << XmlAttribute(QStringLiteral("Text"), km::EscapeXml(Text))
-      << XmlAttribute(QStringLiteral("ReadOnly"), QString::number(ReadOnly ? 1 : 0));
+    AddTextAttributes(a, QStringLiteral("Text"));
 }
 
-TkmMemoControl::TkmMemoControl()
+TkmMemoControl::TkmMemoControl() : TkmTextBoxControl(QStringLiteral("Memo"))
 {
     NamePrefix = QStringLiteral("Memo");
     Color = kWindowColor;
@@ -106,29 +111,11 @@ void TkmMemoControl::RegisterProperties()
     AddProperty(QStringLiteral("Text"), 0);
 }
 
-void TkmMemoControl::AssignProperty(const QString& name, const km::Variant& value)
-{
-    TkmStdControl::AssignProperty(name, value);
-    if (IsProperty(name, "READONLY"))
-        ReadOnly = value.toBool();
-    else if (IsProperty(name, "TEXT"))
-        Text = value.toString();
-    else
-        return;
-    Changed();
-}
-
 km::Variant TkmMemoControl::ReadProperty(const QString& name)
 {
-    km::Variant value = TkmStdControl::ReadProperty(name);
-    if (!value.isUnassigned())
-        return value;
-    if (IsProperty(name, "READONLY"))
-        return ReadOnly;
-    if (IsProperty(name, "LINES.COUNT"))
+    km::Variant value = TkmTextBoxControl::ReadProperty(name);
+    if (value.isUnassigned() && IsProperty(name, "LINES.COUNT"))
         return static_cast<int>(Lines().size());
-    if (IsProperty(name, "TEXT"))
-        return Text;
     return value;
 }
 
@@ -145,21 +132,6 @@ km::Variant TkmMemoControl::CallMethod(const QString& name, const km::Variant& a
     return result;
 }
 
-void TkmMemoControl::ReadRecord(km::StreamReader& s)
-{
-    TkmStdControl::ReadRecord(s);
-    Text = s.ReadString();
-    ReadOnly = s.ReadByte() != 0;
-    Changed();
-}
-
-void TkmMemoControl::WriteRecord(km::StreamWriter& s) const
-{
-    TkmStdControl::WriteRecord(s);
-    s.WriteString(Text);
-    s.WriteBoolean(ReadOnly);
-}
-
 void TkmMemoControl::PaintPlain(QPainter& canvas, const QRect& box) const
 {
     PaintPlainEditBox(canvas, box, *this);
@@ -168,6 +140,5 @@ void TkmMemoControl::PaintPlain(QPainter& canvas, const QRect& box) const
 
 void TkmMemoControl::AddXmlAttributes(QStringList& a) const
 {
-    a << XmlAttribute(QStringLiteral("Lines.Text"), km::EscapeXml(Text))
-      << XmlAttribute(QStringLiteral("ReadOnly"), QString::number(ReadOnly ? 1 : 0));
+    AddTextAttributes(a, QStringLiteral("Lines.Text"));
 }

@@ -1,10 +1,10 @@
 #include "app/Report.h"
 #include "dialogs/AdoTable.h"
 #include "dialogs/DBLookupControl.h"
-#include "engine/SqliteFixture.h"
 #include "model/EngineState.h"
 #include "model/ObjectRegistry.h"
 
+#include "support/DialogPageFixture.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestSupport.h"
 
@@ -15,18 +15,13 @@ namespace {
 // A dialog page with a connection to the fixture's database, a customers
 // table and a lookup control over it; the control comes first on the page,
 // before the table it lists.
-class LookupControlTest : public kmtest::SqliteFixture {
+class LookupControlTest : public DialogPageFixture {
 protected:
     void SetUp() override
     {
-        SqliteFixture::SetUp();
-        Engine().CurrentReport = &report;
-        page = report.Pages.Pages(report.Pages.AddPage());
-        page->PageType = ptDialog;
+        DialogPageFixture::SetUp();
         lookup = static_cast<TkmDBLookupControl*>(Add("TkmDBLookupControl", "Customer"));
-        TkmView* database = Add("TkmADODatabase", "Shop");
-        database->AssignProperty(QStringLiteral("DatabaseName"),
-                                 km::Variant(QStringLiteral("Provider=SQLite;Data Source=") + path));
+        AddShop();
         table = static_cast<TkmADOTable*>(Add("TkmADOTable", "Customers"));
         table->AssignProperty(QStringLiteral("Database"), km::Variant(QStringLiteral("Shop")));
         table->AssignProperty(QStringLiteral("TableName"), km::Variant(QStringLiteral("customers")));
@@ -35,17 +30,7 @@ protected:
         lookup->AssignProperty(QStringLiteral("KeyField"), km::Variant(QStringLiteral("id")));
         lookup->AssignProperty(QStringLiteral("ListField"), km::Variant(QStringLiteral("name")));
     }
-    void TearDown() override { Engine().CurrentReport = nullptr; }
 
-    TkmView* Add(const char* className, const char* name)
-    {
-        TkmView* view = page->Add(CreateObject(okAddIn, QString::fromLatin1(className)));
-        view->AssignProperty(QStringLiteral("Name"), km::Variant(QString::fromLatin1(name)));
-        return view;
-    }
-
-    TkmReport report;
-    TkmPage* page = nullptr;
     TkmDBLookupControl* lookup = nullptr;
     TkmADOTable* table = nullptr;
 };

@@ -14,8 +14,8 @@
 #include "model/ObjectRegistry.h"
 #include "platform/TextCodec.h"
 
-#include "engine/SqliteFixture.h"
 #include "gui/ModalWindow.h"
+#include "support/DialogPageFixture.h"
 #include "support/RecordingInteraction.h"
 
 #include <QComboBox>
@@ -71,17 +71,12 @@ QStringList FieldNames(km::DataSet& data)
 
 // A dialog page with a connection to the fixture's shop database, the
 // customers and orders tables and a query on the orders.
-class DataEditors : public kmtest::SqliteFixture {
+class DataEditors : public DialogPageFixture {
 protected:
     void SetUp() override
     {
-        SqliteFixture::SetUp();
-        Engine().CurrentReport = &report;
-        page = report.Pages.Pages(report.Pages.AddPage());
-        page->PageType = ptDialog;
-        TkmView* database = Add("TkmADODatabase", "Shop");
-        database->AssignProperty(QStringLiteral("DatabaseName"),
-                                 km::Variant(QStringLiteral("Provider=SQLite;Data Source=") + path));
+        DialogPageFixture::SetUp();
+        AddShop();
         customers = static_cast<TkmADOTable*>(Add("TkmADOTable", "Customers"));
         orders = static_cast<TkmADOTable*>(Add("TkmADOTable", "Orders"));
         for (auto [table, name] : {std::pair{customers, "customers"}, std::pair{orders, "orders"}}) {
@@ -92,18 +87,8 @@ protected:
         query->AssignProperty(QStringLiteral("Database"), km::Variant(QStringLiteral("Shop")));
         query->SetSql({QStringLiteral("SELECT * FROM orders WHERE customer_id = :cid AND amount > :amount")});
     }
-    void TearDown() override { Engine().CurrentReport = nullptr; }
-
-    TkmView* Add(const char* className, const char* name)
-    {
-        TkmView* view = page->Add(CreateObject(okAddIn, QString::fromLatin1(className)));
-        view->AssignProperty(QStringLiteral("Name"), km::Variant(QString::fromLatin1(name)));
-        return view;
-    }
 
     RecordingScope recording;
-    TkmReport report;
-    TkmPage* page = nullptr;
     TkmADOTable* customers = nullptr;
     TkmADOTable* orders = nullptr;
     TkmADOQuery* query = nullptr;
