@@ -8,7 +8,9 @@
 #include "TemplateBuilder.h"
 
 #include "app/Report.h"
+#include "dialogs/AdoQuery.h"
 #include "model/BandView.h"
+#include "model/EngineState.h"
 #include "model/LineView.h"
 #include "model/MemoView.h"
 #include "model/Page.h"
@@ -347,6 +349,94 @@ void CrossTab(TkmReport& report)
     AddPageFooter(build, page, "Page [PAGE#]", kNameWidth + 2 * kQuarterWidth);
 }
 
+// A dialog control placed on the dialog page.
+TkmView& AddControl(TemplateBuilder& build, TkmPage& dialog, const QString& className, const QString& name, int left,
+                    int top, int width = 0)
+{
+    TkmView& control = build.AddComponent(dialog, className, name);
+    control.AssignProperty("Left", left);
+    control.AssignProperty("Top", top);
+    if (width > 0)
+        control.AssignProperty("Width", width);
+    return control;
+}
+
+TkmView& AddLabel(TemplateBuilder& build, TkmPage& dialog, const QString& name, int top, const QString& caption)
+{
+    TkmView& label = AddControl(build, dialog, "TkmLabelControl", name, 16, top + 3);
+    label.AssignProperty("Caption", caption);
+    return label;
+}
+
+// Marks a query parameter as taking its value from an expression.
+void ParamFromExpression(TkmView& view, const QString& param, int type, const QString& expression)
+{
+    auto& query = static_cast<TkmADOQuery&>(view);
+    km::QueryParam* p = query.Query().FindParam(param);
+    p->ExpressionMode = true;
+    p->TypeIndex = type;
+    query.ParamExpressions.SetVariable(param, km::Variant(expression));
+}
+
+// A dialog page asks for a date range, a customer (from the database) and
+// a heading before the orders are listed; kmreport answers it with --set.
+void OrderSearch(TkmReport& report)
+{
+    report.ReportName = QStringLiteral("Orders of a customer in a period");
+    TemplateBuilder build(report);
+    TkmPage& page = build.AddPage();
+    TkmPage& dialog = AddShop(build);
+    dialog.Caption = QStringLiteral("订单查询");
+    dialog.Width = 340;
+    dialog.Height = 210;
+    // The dates are not stored with the template: the page sets them when
+    // it opens (45292 is 2024-01-01, 45657 is 2024-12-31).
+    dialog.Script = {"begin", "  DateFrom.Date := 45292;", "  DateTo.Date := 45657", "end"};
+    TkmView& customers = AddQuery(build, dialog, "CustomerList",
+                                  "SELECT id, name || ', ' || city AS label FROM customers ORDER BY name, city");
+    customers.AssignProperty("Active", true);
+    TkmView& orders = AddQuery(
+        build, dialog, "Orders",
+        "SELECT o.id, o.order_date, c.name, ROUND(SUM(l.quantity * l.price), 2) AS amount "
+        "FROM orders o JOIN customers c ON c.id = o.customer_id JOIN order_lines l ON l.order_id = o.id "
+        "WHERE o.order_date BETWEEN :date_from AND :date_to AND (:customer IS NULL OR o.customer_id = :customer) "
+        "GROUP BY o.id, o.order_date, c.name ORDER BY o.order_date, o.id");
+    ParamFromExpression(orders, "date_from", ptDate, "DateFrom.Date");
+    ParamFromExpression(orders, "date_to", ptDate, "DateTo.Date");
+    ParamFromExpression(orders, "customer", ptInteger, "Customer.Text");
+
+    AddLabel(build, dialog, "FromLabel", 16, QStringLiteral("开始日期:"));
+    AddControl(build, dialog, "TkmDateEditControl", "DateFrom", 100, 16, 120);
+    AddLabel(build, dialog, "ToLabel", 46, QStringLiteral("结束日期:"));
+    AddControl(build, dialog, "TkmDateEditControl", "DateTo", 100, 46, 120);
+    AddLabel(build, dialog, "CustomerLabel", 76, QStringLiteral("客户:"));
+    TkmView& customer = AddControl(build, dialog, "TkmDBLookupControl", "Customer", 100, 76, 220);
+    customer.AssignProperty("ListSource", QStringLiteral("CustomerList"));
+    customer.AssignProperty("KeyField", QStringLiteral("id"));
+    customer.AssignProperty("ListField", QStringLiteral("label"));
+    AddLabel(build, dialog, "HeadingLabel", 106, QStringLiteral("标题:"));
+    AddControl(build, dialog, "TkmEditControl", "Heading", 100, 106, 220).AssignProperty("Text", QStringLiteral("Orders"));
+    TkmView& ok = AddControl(build, dialog, "TkmButtonControl", "OkButton", 150, 150);
+    ok.AssignProperty("Caption", QStringLiteral("确认"));
+    ok.AssignProperty("ModalResult", 1);
+    TkmView& cancel = AddControl(build, dialog, "TkmButtonControl", "CancelButton", 240, 150);
+    cancel.AssignProperty("Caption", QStringLiteral("取消"));
+    cancel.AssignProperty("ModalResult", 2);
+
+    TkmBandView& title = build.AddBand(page, btReportTitle, 20, 60, {}, "Title");
+    Bold(build.AddText(page, title, 0, 0, 400, 24, "[Heading.Text]"));
+    build.AddText(page, title, 0, 30, 400, kRowHeight, "[DateFrom.Date] - [DateTo.Date]");
+    TkmBandView& header = build.AddBand(page, btPageHeader, 90, kRowHeight, {}, "Header");
+    header.Flags |= bfOnFirstPage;
+    AddRow(build, page, header, {{60, "No."}, {100, "Date"}, {220, "Customer"}, {100, "Amount"}}, true);
+    TkmBandView& data = build.AddBand(page, btMasterData, 130, kRowHeight, "_Orders", "OrderRow");
+    AddRow(build, page, data,
+           {{60, "[Orders.id]"}, {100, "[Orders.order_date]"}, {220, "[Orders.name]"}, {100, "[Orders.amount]"}});
+    TkmBandView& summary = build.AddBand(page, btReportSummary, 170, 30, {}, "Summary");
+    AddRow(build, page, summary, {{160, "Orders: [COUNT(OrderRow)]"}, {220, "Total:"}, {100, "[SUM([Orders.amount])]"}},
+           true);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -358,11 +448,16 @@ int main(int argc, char** argv)
     const std::pair<const char*, std::function<void(TkmReport&)>> examples[] = {
         {"list.kmf", PlainList},         {"invoices.kmf", Invoices}, {"grouped.kmf", Grouped},
         {"page-of-pages.kmf", PageOfPages}, {"labels.kmf", Labels},   {"crosstab.kmf", CrossTab},
+        {"order-search.kmf", OrderSearch},
     };
     for (const auto& [file, make] : examples) {
         TkmReport report;
         report.Pages.Clear();
         report.ReportAuthor = QStringLiteral("kmDesigner examples");
+        // Components that open while the template is made find the example
+        // database beside it.
+        report.FileName = out.filePath(QString::fromLatin1(file));
+        Engine().CurrentReport = &report;
         make(report);
         report.SaveToFile(out.filePath(QString::fromLatin1(file)));
     }

@@ -4,5 +4,5 @@
 
 void RegisterCoreClasses()
 {
-    [[maybe_unused]] static const bool registered = (RegisterDataComponents(), true);
+    [[maybe_unused]] static const bool registered = (RegisterDialogControls(), RegisterDataComponents(), true);
 }

@@ -275,20 +275,36 @@ std::uint8_t DataSet::FieldDataType(int index) const
 
 QString DataSet::DisplayText(int index) const { return FieldValue(index).toString(); }
 
-QStringList DataSet::FieldDefNames()
+namespace {
+
+std::vector<DataSet::FieldDef> DefsOf(const QSqlRecord& columns)
 {
-    if (cursor_) {
-        QStringList names;
-        for (int c = 0; c < cursor_->Columns().count(); ++c)
-            names << cursor_->Columns().fieldName(c);
-        return names;
+    std::vector<DataSet::FieldDef> defs;
+    for (int c = 0; c < columns.count(); ++c) {
+        const QSqlField field = columns.field(c);
+        const std::uint8_t type = FieldTypeOf(field.metaType().id());
+        defs.push_back({field.name(), type, type == ftString && field.length() > 0 ? field.length() : 0});
     }
+    return defs;
+}
+
+}  // namespace
+
+std::vector<DataSet::FieldDef> DataSet::FieldDefs()
+{
+    if (cursor_)
+        return DefsOf(cursor_->Columns());
     const Statement st = SelectStatement();
     SqlCursor probe(Database(), QStringLiteral("SELECT * FROM (%1) km_def WHERE 1=0").arg(st.Sql), st.Binds);
     probe.Open();
+    return DefsOf(probe.Columns());
+}
+
+QStringList DataSet::FieldDefNames()
+{
     QStringList names;
-    for (int c = 0; c < probe.Columns().count(); ++c)
-        names << probe.Columns().fieldName(c);
+    for (const FieldDef& def : FieldDefs())
+        names << def.Name;
     return names;
 }
 

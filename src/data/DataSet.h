@@ -76,8 +76,16 @@ public:
     QString DisplayText(int index) const;
 
     std::vector<PersistentField>& PersistentFields() { return persistent_; }
-    // The column names of the statement, asked from the database without
+    // A column of the statement: its name, type ordinal and size (the
+    // length of text columns, else 0).
+    struct FieldDef {
+        QString Name;
+        std::uint8_t DataType = ftUnknown;
+        int Size = 0;
+    };
+    // The columns of the statement, asked from the database without
     // fetching rows when the dataset is closed.
+    std::vector<FieldDef> FieldDefs();
     QStringList FieldDefNames();
 
     // Filtering is on exactly when the trimmed text is not empty. A text

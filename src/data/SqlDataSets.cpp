@@ -73,18 +73,17 @@ QStringList TableDataSet::IndexNames() const
     return primary.isEmpty() ? QStringList() : QStringList{primary};
 }
 
-QStringList TableDataSet::IndexColumns() const
+std::vector<TableDataSet::IndexColumn> TableDataSet::indexColumnList() const
 {
     const QSqlDatabase db = Database();
     QSqlQuery q(db);
     const QString driver = db.driverName();
+    std::vector<IndexColumn> out;
     if (driver == QLatin1String("QSQLITE")) {
         q.exec(QStringLiteral("PRAGMA index_xinfo(%1)").arg(Quoted(db, IndexName, QSqlDriver::TableName)));
-        QStringList out;
         while (q.next())
             if (q.value(QStringLiteral("key")).toInt() == 1 && !q.value(QStringLiteral("name")).isNull())
-                out << Quoted(db, q.value(QStringLiteral("name")).toString(), QSqlDriver::FieldName) +
-                           (q.value(QStringLiteral("desc")).toInt() ? QStringLiteral(" DESC") : QString());
+                out.push_back({q.value(QStringLiteral("name")).toString(), q.value(QStringLiteral("desc")).toInt() != 0});
         return out;
     }
     if (driver == QLatin1String("QPSQL")) {
@@ -94,16 +93,33 @@ QStringList TableDataSet::IndexColumns() const
             "WHERE c.relname = ? ORDER BY array_position(i.indkey::int2[], a.attnum)"));
         q.addBindValue(IndexName);
         q.exec();
-        QStringList out;
         for (const QString& c : Column(q, QStringLiteral("attname")))
-            out << Quoted(db, c, QSqlDriver::FieldName);
+            out.push_back({c, false});
         return out;
     }
     const QSqlIndex primary = db.primaryIndex(TableName);
-    QStringList out;
     if (primary.name() == IndexName)
         for (int i = 0; i < primary.count(); ++i)
-            out << Quoted(db, primary.fieldName(i), QSqlDriver::FieldName);
+            out.push_back({primary.fieldName(i), false});
+    return out;
+}
+
+QStringList TableDataSet::IndexFieldNames() const
+{
+    QStringList names;
+    if (IndexName.isEmpty() || !GetConnection())
+        return names;
+    for (const IndexColumn& c : indexColumnList())
+        names << c.Name;
+    return names;
+}
+
+QStringList TableDataSet::IndexColumns() const
+{
+    const QSqlDatabase db = Database();
+    QStringList out;
+    for (const IndexColumn& c : indexColumnList())
+        out << Quoted(db, c.Name, QSqlDriver::FieldName) + (c.Descending ? QStringLiteral(" DESC") : QString());
     return out;
 }
 

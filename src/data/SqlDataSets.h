@@ -48,11 +48,18 @@ public:
     DataSource* MasterSource() const { return master_.Source(); }
 
     QStringList IndexNames() const override;
+    // The columns of the current index, in index order.
+    QStringList IndexFieldNames() const;
 
 protected:
     Statement SelectStatement() const override;
 
 private:
+    struct IndexColumn {
+        QString Name;
+        bool Descending = false;
+    };
+    std::vector<IndexColumn> indexColumnList() const;
     // The ORDER BY terms of the current index, quoted.
     QStringList IndexColumns() const;
     MasterLink master_;

@@ -1,5 +1,7 @@
 #include "dialogs/AdoDatabase.h"
 
+#include "dialogs/ControlPictures.h"
+
 #include "platform/Interaction.h"
 #include "formats/ReportDocument.h"
 #include "data/Components.h"
@@ -20,6 +22,7 @@ bool Is(const QString& name, const char* upper) { return name.compare(QLatin1Str
 TkmADODatabase::TkmADODatabase() : connection_(std::make_unique<km::Connection>(&DialogForm()))
 {
     NamePrefix = QStringLiteral("Database");
+    Icon = ControlPicture(ClassName());
     Flags |= 0x4000;
     DataComponent = connection_.get();
     connection_->PasswordPrompt = [] { return Interaction().AskPassword(); };

@@ -1,5 +1,7 @@
 #include "dialogs/AdoDataset.h"
 
+#include "dialogs/DataLinks.h"
+
 #include "data/Components.h"
 #include "data/Connection.h"
 #include "dialogs/DataComponentLog.h"
@@ -55,32 +57,14 @@ QString TkmADODataset::ConnectionNames()
 {
     QStringList names = ListComponents([](const QObject* o) { return qobject_cast<const km::Connection*>(o) != nullptr; });
     names.sort(Qt::CaseInsensitive);
-    return names.isEmpty() ? QString() : names.join(QLatin1Char(';')) + QLatin1Char(';');
+    return EnumText(names);
 }
 
-QString TkmADODataset::OtherDataSetNames() const
-{
-    QStringList names = ListComponents([](const QObject* o) { return qobject_cast<const km::DataSet*>(o) != nullptr; },
-                                       data_.get());
-    names.sort(Qt::CaseInsensitive);
-    return names.isEmpty() ? QString() : names.join(QLatin1Char(';')) + QLatin1Char(';');
-}
+QString TkmADODataset::OtherDataSetNames() const { return EnumText(DataSetNames(data_.get())); }
 
-km::DataSource* TkmADODataset::DataSourceOf(const QString& dataSetName)
-{
-    auto* set = qobject_cast<km::DataSet*>(FindComponentByPath(&DialogForm(), dataSetName));
-    if (!set)
-        return nullptr;
-    for (QObject* child : DialogForm().children())
-        if (auto* source = qobject_cast<km::DataSource*>(child); source && source->Set == set)
-            return source;
-    return nullptr;
-}
+km::DataSource* TkmADODataset::DataSourceOf(const QString& dataSetName) { return DataSourceOfDataSet(dataSetName); }
 
-QString TkmADODataset::DataSetNameOf(const km::DataSource* source)
-{
-    return source && source->Set ? ComponentPath(source->Set.data(), &DialogForm()) : QString();
-}
+QString TkmADODataset::DataSetNameOf(const km::DataSource* source) { return DataSetPathOf(source); }
 
 void TkmADODataset::SetDatabase(const QString& name)
 {

@@ -1,5 +1,7 @@
 #include "dialogs/AdoQuery.h"
 
+#include "dialogs/ControlPictures.h"
+
 #include "model/EngineState.h"
 #include "model/Page.h"
 #include "platform/Locale.h"
@@ -74,6 +76,7 @@ const QStringList& ParamTypeNames()
 TkmADOQuery::TkmADOQuery() : TkmADODataset(std::make_unique<km::QueryDataSet>())
 {
     NamePrefix = QStringLiteral("Query");
+    Icon = ControlPicture(ClassName());
     Query().BeforeOpen = [this] { AssignParameters(); };
 }
 

@@ -1,5 +1,9 @@
 #include "dialogs/AdoTable.h"
 
+#include "dialogs/ControlPictures.h"
+
+#include "dialogs/DataLinks.h"
+
 #include "data/Connection.h"
 #include "dialogs/DataComponentLog.h"
 #include "stream/StreamReader.h"
@@ -9,16 +13,12 @@ namespace {
 
 bool Is(const QString& name, const char* upper) { return name.compare(QLatin1String(upper), Qt::CaseInsensitive) == 0; }
 
-QString EnumText(const QStringList& names)
-{
-    return names.isEmpty() ? QString() : names.join(QLatin1Char(';')) + QLatin1Char(';');
-}
-
 }  // namespace
 
 TkmADOTable::TkmADOTable() : TkmADODataset(std::make_unique<km::TableDataSet>())
 {
     NamePrefix = QStringLiteral("Table");
+    Icon = ControlPicture(ClassName());
 }
 
 void TkmADOTable::RegisterProperties()

@@ -440,6 +440,9 @@ bool TkmPreparation::Assign(const QString& upperName, const km::Variant& value)
 {
     if (upperName == QLatin1String("MODALRESULT")) {
         dialogResult_ = value.toInt();
+        // A click script closes the window of the dialog page it runs on.
+        if (const TkmPage* page = Engine().CurrentPage; page && page->PageType == ptDialog)
+            Interaction().SetDialogResult(dialogResult_);
         return true;
     }
     if (upperName != QLatin1String("CURY"))

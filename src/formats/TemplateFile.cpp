@@ -40,9 +40,13 @@ TkmLoadResult TkmReportDocument::LoadFromFile(const QString& fileName)
     QFile file(fileName);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
         return TkmLoadResult::Missing;
+    // Components that open while the template is read find the files it
+    // names relative to its own folder.
+    const QString previous = FileName;
+    FileName = fileName;
     const TkmLoadResult result = LoadFromStream(file);
-    if (IsLoaded(result))
-        FileName = fileName;
+    if (!IsLoaded(result))
+        FileName = previous;
     return result;
 }
 

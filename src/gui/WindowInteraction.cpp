@@ -1,5 +1,7 @@
 #include "gui/WindowInteraction.h"
 
+#include "gui/ControlFace.h"
+#include "gui/DialogPageForm.h"
 #include "gui/ExportOptionsForm.h"
 #include "gui/PasswordForm.h"
 #include "gui/ProgressForm.h"
@@ -10,7 +12,12 @@
 #include <QMessageBox>
 #include <QUrl>
 
-TkmWindowInteraction::TkmWindowInteraction() = default;
+TkmWindowInteraction::TkmWindowInteraction()
+{
+    // Where there are windows, the designer draws dialog controls as their
+    // widgets look.
+    InstallControlRenderer();
+}
 
 TkmWindowInteraction::~TkmWindowInteraction() = default;
 
@@ -84,4 +91,38 @@ int TkmWindowInteraction::AskExportOptions(TkmExportFilter& filter)
 void TkmWindowInteraction::OpenDocument(const QString& fileName)
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+}
+
+int TkmWindowInteraction::ShowDialogPage(TkmPage& page, const std::function<int()>& activate)
+{
+    // The progress window steps aside while the page asks.
+    const QPointer<TkmProgressForm> progress = progress_;
+    const bool progressShown = progress && progress->isVisible();
+    QWidget* parent = progressShown ? progress->parentWidget() : parentWindow();
+    if (progressShown)
+        progress->hide();
+    const QPointer<TkmDialogPageForm> outer = dialog_;
+    TkmDialogPageForm form(page, parent);
+    dialog_ = &form;
+    int result = mrCancel;
+    try {
+        result = activate();
+        if (result == 0)
+            result = form.exec();
+    } catch (...) {
+        dialog_ = outer;
+        if (progressShown && progress)
+            progress->show();
+        throw;
+    }
+    dialog_ = outer;
+    if (progressShown && progress)
+        progress->show();
+    return result == 0 ? mrCancel : result;
+}
+
+void TkmWindowInteraction::SetDialogResult(int modalResult)
+{
+    if (dialog_)
+        dialog_->SetModalResult(modalResult);
 }

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class QWidget;
+class TkmDialogPageForm;
 class TkmProgressForm;
 
 // Asks and tells the user with windows: message and question boxes with the
@@ -27,6 +28,8 @@ public:
     void ProcessPendingEvents(bool& terminated) override;
     int AskExportOptions(TkmExportFilter& filter) override;
     void OpenDocument(const QString& fileName) override;
+    int ShowDialogPage(TkmPage& page, const std::function<int()>& activate) override;
+    void SetDialogResult(int modalResult) override;
 
 private:
     // The window the boxes are shown over: the active window, if any.
@@ -35,4 +38,6 @@ private:
     // The progress window of the work in hand, if any (works may nest: an
     // export started from a preview that a preparation opened).
     QPointer<TkmProgressForm> progress_;
+    // The window of the dialog page being shown, if any.
+    QPointer<TkmDialogPageForm> dialog_;
 };

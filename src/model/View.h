@@ -156,6 +156,9 @@ protected:
     void PaintFrameLine(QPainter& canvas, int x1, int y1, int x2, int y2) const;
     // Band views, sub-report views and controls have no frame or fill.
     virtual bool HasFrameProperties() const { return true; }
+    // The value of the XML form's "Color" attribute: the fill colour, or the
+    // colour of a dialog control.
+    virtual km::Color XmlColor() const { return FillColor; }
     // The outer right and bottom edges of the unscaled box, scaled.
     int ScaledRight() const;
     int ScaledBottom() const;

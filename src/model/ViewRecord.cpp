@@ -116,7 +116,7 @@ void TkmView::WriteXmlAttributes(QIODevice& stream) const
     add(QStringLiteral("Top"), QString::number(Top));
     add(QStringLiteral("Width"), QString::number(Width));
     add(QStringLiteral("Height"), QString::number(Height));
-    add(QStringLiteral("Color"), QString::number(static_cast<std::int32_t>(FillColor)));
+    add(QStringLiteral("Color"), QString::number(static_cast<std::int32_t>(XmlColor())));
     if (!Visible)
         add(QStringLiteral("Visible"), QStringLiteral("False"));
     int typ = 0;

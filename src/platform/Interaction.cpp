@@ -20,6 +20,8 @@ int TkmInteraction::ShowDialogPage(TkmPage&, const std::function<int()>& activat
     return result != 0 ? result : mrOk;
 }
 
+void TkmInteraction::SetDialogResult(int) {}
+
 int TkmInteraction::AskExportOptions(TkmExportFilter&) { return mrOk; }
 
 void TkmInteraction::OpenDocument(const QString&) {}

@@ -48,6 +48,10 @@ public:
     // the modal result the script set (0 for none). Without windows the page
     // counts as confirmed with the values it holds.
     virtual int ShowDialogPage(TkmPage& page, const std::function<int()>& activate);
+    // A script set the modal result of the dialog page being shown: a result
+    // other than 0 closes its window with it. Without windows nothing
+    // happens (the page's activation returns the result).
+    virtual void SetDialogResult(int modalResult);
     // The options dialog of an export filter, preset from its options and
     // read back into them; mrOk to export. Without dialogs the options stay
     // as they are.

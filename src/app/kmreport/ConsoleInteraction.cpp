@@ -1,5 +1,9 @@
 #include "kmreport/ConsoleInteraction.h"
 
+#include "model/Page.h"
+#include "platform/Error.h"
+#include "platform/KmLocale.h"
+
 #include <QStringList>
 
 #include <atomic>
@@ -88,4 +92,23 @@ void TkmConsoleInteraction::ProcessPendingEvents(bool& terminated)
 {
     if (TakeInterrupt())
         terminated = true;
+}
+
+int TkmConsoleInteraction::ShowDialogPage(TkmPage& page, const std::function<int()>& activate)
+{
+    const int result = activate();
+    if (result != 0)
+        return result;
+    for (const kmreport::PropertySetting& answer : answers_) {
+        TkmView* view = page.FindObject(answer.object);
+        if (!view)
+            continue;
+        try {
+            view->AssignProperty(answer.property, km::Variant(answer.value));
+        } catch (const km::Error& error) {
+            ShowError(LoadText(km::txt::ErrorCaption), answer.object + QLatin1Char('.') + answer.property + QStringLiteral(": ")
+                                                           + error.message());
+        }
+    }
+    return mrOk;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kmreport/TemplateOptions.h"
 #include "platform/Interaction.h"
 
 #include <QTextStream>
@@ -21,14 +22,21 @@ public:
     int RunProgress(const QString& caption, const std::function<int()>& work, bool& terminated) override;
     void SetProgressText(const QString& text) override;
     void ProcessPendingEvents(bool& terminated) override;
+    // A dialog page is answered with the --set values of its controls,
+    // given after its activation script ran (so they win over what the
+    // script preset); the other controls keep the values they hold.
+    int ShowDialogPage(TkmPage& page, const std::function<int()>& activate) override;
 
     // The password to answer the password form with (from the command line).
     void SetPassword(const QString& password) { password_ = password; }
+    // The answers of dialog pages (from the command line).
+    void SetDialogAnswers(const QList<kmreport::PropertySetting>& answers) { answers_ = answers; }
     // Whether Ctrl+C was pressed since the last check.
     static bool TakeInterrupt();
 
 private:
     std::optional<QString> password_;
+    QList<kmreport::PropertySetting> answers_;
     QTextStream err_;
     bool progressShown_ = false;
     bool progressToTerminal_;
