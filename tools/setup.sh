@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(cmake g++ pkg-config ninja-build ccache libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
   qt6-image-formats-plugins libxlsxwriter-dev zlib1g-dev fonts-wqy-microhei fonts-liberation2 fonts-crosextra-carlito
   sqlite3 libxml2-utils xvfb xauth poppler-utils imagemagick postgresql unixodbc libsqliteodbc odbc-postgresql valgrind
   libreoffice-writer-nogui libreoffice-calc-nogui chromium)

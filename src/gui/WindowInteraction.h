@@ -19,6 +19,9 @@ public:
     void ShowError(const QString& caption, const QString& text) override;
     void ShowMessage(const QString& caption, const QString& text) override;
     bool AskYesNo(const QString& caption, const QString& text) override;
+    int AskYesNoCancel(const QString& caption, const QString& text) override;
+    std::optional<TkmChosenFile> ChooseFile(TkmFileDialogKind kind, const QString& caption, const QStringList& filters,
+                                            int filterIndex, const QString& fileName) override;
     std::optional<QString> AskPassword() override;
     std::optional<QString> InputBox(const QString& caption, const QString& prompt,
                                     const QString& defaultText) override;

@@ -22,6 +22,17 @@ int TkmInteraction::ShowDialogPage(TkmPage&, const std::function<int()>& activat
 
 int TkmInteraction::AskExportOptions(TkmExportFilter&) { return mrOk; }
 
+int TkmInteraction::AskYesNoCancel(const QString& caption, const QString& text)
+{
+    return AskYesNo(caption, text) ? mrYes : mrNo;
+}
+
+std::optional<TkmChosenFile> TkmInteraction::ChooseFile(TkmFileDialogKind, const QString&, const QStringList&, int,
+                                                        const QString&)
+{
+    return std::nullopt;
+}
+
 void TkmInteraction::OpenDocument(const QString&) {}
 
 void TkmUnattendedInteraction::ShowError(const QString& caption, const QString& text)
