@@ -95,27 +95,29 @@ TkmDesignerForm::~TkmDesignerForm()
     }
 }
 
-int TkmDesignerForm::ShowModal()
+void TkmDesignerForm::ShowDesigner()
 {
-    // Showing: commands by mode, a clean modified flag, default font, page
-    // 0, the select tool, the settings.
+    // Showing: commands by mode, a clean modified flag and history, page 0,
+    // the select tool, the settings.
     readSettings();
     SetBandTitlesOnTabs(state_.Options.BandTitles);
     clearHistory(true);
     SetModified(false);
     setPaletteTool(toolSelect, false);
+    status_->SetUnits(state_.Options.Units);
+    show();
     GoToPage(0);
     refreshTitle();
-    status_->SetUnits(state_.Options.Units);
+}
+
+int TkmDesignerForm::ShowModal()
+{
     modalResult_ = mrCancel;
     QEventLoop loop;
     loop_ = &loop;
-    show();
+    ShowDesigner();
     loop.exec();
     loop_ = nullptr;
-    clearHistory(true);
-    writeSettings();
-    report_.FileName = fileName_;
     hide();
     return modalResult_;
 }
@@ -134,6 +136,9 @@ void TkmDesignerForm::closeEvent(QCloseEvent* event)
             modalResult_ = mrCancel;
     }
     event->accept();
+    clearHistory(true);
+    writeSettings();
+    report_.FileName = fileName_;
     if (loop_)
         loop_->quit();
 }

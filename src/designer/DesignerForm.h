@@ -44,6 +44,9 @@ public:
 
     // TkmReportDesigner.
     int ShowModal() override;
+    // The showing steps of ShowModal without its loop: settings read, page 0
+    // current, the window shown.
+    void ShowDesigner();
     bool Modified() const override;
     void SetModified(bool modified) override;
     void BeforeChange() override;

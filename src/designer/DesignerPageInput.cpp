@@ -87,6 +87,7 @@ void TkmDesignerPage::mousePressEvent(QMouseEvent* event)
             pressed_ = false;
             return;
         }
+        showPreviewAt(point, QPoint());
         const QPoint at = SnapToGrid(point, state_.Options.GridSize, gridAlign());
         mode_ = Mode::Inserting;
         sel.SavedFrameRect = preview_;

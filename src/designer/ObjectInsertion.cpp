@@ -58,7 +58,7 @@ std::unique_ptr<TkmView> createFor(const Insertion& in, const TkmPage& page)
     if (view->Flags & 0x2000) {
         for (const TkmView* other : page.ObjectList()) {
             if ((other->Flags & 0x2000) && other->ClassName() == view->ClassName())
-                throw TkmInsertRefused(LoadText(55442).arg(view->ClassName()));
+                throw TkmInsertRefused(LoadText(55442).replace(QStringLiteral("%s"), view->ClassName()));
         }
     }
     return view;

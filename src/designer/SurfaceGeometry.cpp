@@ -316,16 +316,16 @@ TkmView* FindNeighbour(const TkmPage& page, const TkmView& from, int key)
             offset = 0;
         else
             offset = c.C1 - s.C1;
+        // A candidate that does not lie further in the arrow's direction is
+        // never chosen (its distance could be negative and outweigh the
+        // 10000 it is marked down by).
+        if (forward ? c.A1 <= s.A1 : c.A2 >= s.A2)
+            continue;
         int score = offset;
-        if (forward) {
-            if (c.A1 <= s.A1)
-                score += 10000;
+        if (forward)
             score += c.A1 >= s.A2 ? c.A1 - s.A2 : c.A1 - s.A1;
-        } else {
-            if (c.A2 >= s.A2)
-                score += 10000;
+        else
             score += c.A2 <= s.A1 ? s.A1 - c.A2 : s.A2 - c.A2;
-        }
         if (score < bestScore) {
             bestScore = score;
             best = v;

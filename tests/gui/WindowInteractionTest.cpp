@@ -1,5 +1,6 @@
 #include "gui/WindowInteraction.h"
 #include "platform/Interaction.h"
+#include "support/GuiTestSupport.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -12,21 +13,7 @@
 
 namespace {
 
-// Runs `action` on the modal window of that class as soon as it is shown.
-template <typename Action>
-void onModalWindow(const char* className, Action action)
-{
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, className, action] {
-        QWidget* window = QApplication::activeModalWidget();
-        if (!window || window->objectName() != QLatin1String(className))
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(window);
-    });
-    timer->start(10);
-}
+using kmtest::onModalWindow;
 
 TEST(WindowInteraction, ProgressWindowRunsTheWorkAndShowsItsText)
 {

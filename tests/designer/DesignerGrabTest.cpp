@@ -1,0 +1,58 @@
+// Pictures of the designer with each example template open, one per page,
+// written to the build folder ("designer-grabs") to be looked at.
+
+#include "designer/DesignerForm.h"
+#include "designer/DesignerTestSupport.h"
+#include "model/Page.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DesignerGrab, EveryExampleIsDrawnOnEveryPage)
+{
+    kmtest::ScriptedInteractionScope interaction;
+    QSettings().clear();
+    const QDir out(QCoreApplication::applicationDirPath() + QStringLiteral("/designer-grabs"));
+    ASSERT_TRUE(out.mkpath(QStringLiteral(".")));
+    const QStringList examples = QDir(QStringLiteral(KM_EXAMPLES_DIR)).entryList({QStringLiteral("*.kmf")});
+    ASSERT_FALSE(examples.isEmpty());
+    for (const QString& name : examples) {
+        TkmReport report;
+        ASSERT_TRUE(report.LoadFromFile(QStringLiteral(KM_EXAMPLES_DIR "/") + name));
+        TkmDesignerForm form(report, 1);
+        form.ShowDesigner();
+        form.setWindowState(Qt::WindowNoState);
+        form.setGeometry(0, 0, 1280, 960);
+        for (int i = 0; i < report.Pages.Count(); ++i) {
+            form.GoToPage(i);
+            // Something selected shows the handles and the status texts.
+            if (TkmPage* page = form.State().Page(); page && page->Count() > 0) {
+                form.State().Selection.SelectOnly(page->Object(page->Count() - 1));
+                form.SelectionChanged();
+                form.Surface()->UpdateOverlay();
+            }
+            QTest::qWait(20);
+            const QString base = out.filePath(QFileInfo(name).completeBaseName() + QStringLiteral("-page%1").arg(i + 1));
+            EXPECT_TRUE(form.grab().save(base + QStringLiteral(".png")));
+            if (report.Pages[i]->PageType == ptDialog) {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (w->objectName() == QLatin1String("TkmDialogForm") && w->isVisible()) {
+                        EXPECT_TRUE(w->grab().save(base + QStringLiteral("-dialog.png")));
+                    }
+                }
+            }
+        }
+        EXPECT_TRUE(interaction->Errors.isEmpty()) << name.toStdString() << ": "
+                                                   << interaction->Errors.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,487 @@
+// The designer window and its work surface driven like a user drives them:
+// real mouse and key events on the offscreen platform.
+
+#include "designer/DesignerForm.h"
+#include "designer/PageList.h"
+#include "designer/Registration.h"
+#include "designer/StatusPanel.h"
+#include "designer/DesignerTestSupport.h"
+#include "model/BandView.h"
+#include "model/MemoView.h"
+#include "model/SubReportView.h"
+#include "platform/Error.h"
+#include "support/GuiTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using kmtest::addObject;
+
+namespace {
+
+QString example(const char* name) { return QStringLiteral(KM_EXAMPLES_DIR "/") + QLatin1String(name); }
+
+void mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QMouseEvent event(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, modifiers);
+    QApplication::sendEvent(w, &event);
+}
+
+void hover(QWidget* w, QPoint at) { mouse(w, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton); }
+
+// Presses at the first point, moves through the others with the left button
+// held, and releases at the last one.
+void drag(QWidget* w, std::initializer_list<QPoint> points, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QPoint* p = points.begin();
+    hover(w, *p);
+    mouse(w, QEvent::MouseButtonPress, *p, Qt::LeftButton, Qt::LeftButton, modifiers);
+    QPoint last = *p;
+    for (++p; p != points.end(); ++p) {
+        mouse(w, QEvent::MouseMove, *p, Qt::NoButton, Qt::LeftButton, modifiers);
+        last = *p;
+    }
+    mouse(w, QEvent::MouseButtonRelease, last, Qt::LeftButton, Qt::NoButton, modifiers);
+}
+
+void click(QWidget* w, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { drag(w, {at}, modifiers); }
+
+QRect box(const TkmView* v) { return QRect(v->Left, v->Top, v->Width, v->Height); }
+
+// The template's bytes without the time of its last change (its last 8
+// bytes), which every save renews.
+QByteArray templateBytes(const QString& fileName)
+{
+    QFile file(fileName);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll().chopped(8);
+}
+
+class DesignerWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings().clear();
+        km::design::AddReportPage(report_.Pages);
+    }
+
+    TkmDesignerForm& show(int flag = 1)
+    {
+        form_ = std::make_unique<TkmDesignerForm>(report_, flag);
+        form_->ShowDesigner();
+        form_->State().Options.EditAfterInsert = false;
+        return *form_;
+    }
+    TkmDesignerPage* surface() const { return form_->Surface(); }
+    TkmPage& page() const { return *form_->State().Page(); }
+    void redraw() const { form_->GoToPage(form_->CurrentPageIndex()); }
+    QAction* action(const char* name) const { return form_->findChild<QAction*>(QLatin1String(name)); }
+
+    kmtest::ScriptedInteractionScope interaction_;
+    QTemporaryDir dir_;
+    TkmReport report_;
+    std::unique_ptr<TkmDesignerForm> form_;
+};
+
+// Runs Design and looks at the designer window it opens, then closes it.
+struct StartResult {
+    QString Title;
+    QStringList Tabs;
+    int ModalResult = 0;
+};
+
+StartResult startDesigner(TkmReport& report)
+{
+    RegisterDesigner();
+    StartResult result;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != QLatin1String("TkmDesignerForm") || !w->isVisible())
+                continue;
+            timer.stop();
+            result.Title = w->windowTitle();
+            auto* tabs = w->findChild<QTabBar*>(QStringLiteral("PageTabs"));
+            for (int i = 0; tabs && i < tabs->count(); ++i)
+                result.Tabs << tabs->tabText(i);
+            w->close();
+        }
+    });
+    timer.start(20);
+    result.ModalResult = report.Design();
+    return result;
+}
+
+TEST(DesignerStart, OpensOnTheTemplateNamedOrOnAnEmptyPage)
+{
+    kmtest::ScriptedInteractionScope interaction;
+    QSettings().clear();
+    {
+        TkmReport report;
+        ASSERT_TRUE(report.LoadFromFile(example("invoices.kmf")));
+        const StartResult started = startDesigner(report);
+        EXPECT_EQ(started.Title, QStringLiteral("设计器 - invoices.kmf"));
+        EXPECT_EQ(started.Tabs, km::design::PageTabCaptions(report.Pages));
+        EXPECT_EQ(started.ModalResult, mrCancel);
+        EXPECT_TRUE(report.FileName.endsWith(QLatin1String("invoices.kmf")));
+    }
+    {
+        TkmReport report;
+        EXPECT_FALSE(report.LoadFromFile(QStringLiteral("/no/such/template.kmf")));
+        const StartResult started = startDesigner(report);
+        EXPECT_EQ(started.Title, QStringLiteral("设计器 - Untitled"));
+        EXPECT_EQ(started.Tabs, QStringList{QStringLiteral("页1")});
+        EXPECT_EQ(report.Pages.Count(), 1);
+    }
+    EXPECT_TRUE(interaction->Errors.isEmpty()) << interaction->Errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(DesignerWindow, ClickWithTheTextToolInsertsAnObjectAtTheGridPoint)
+{
+    show();
+    action("tool0")->trigger();
+    hover(surface(), {101, 53});
+    click(surface(), {101, 53});
+    ASSERT_EQ(page().Count(), 1);
+    TkmView* memo = page().Object(0);
+    EXPECT_EQ(memo->ObjKind, okMemo);
+    EXPECT_EQ(box(memo), QRect(100, 52, 96, 20));
+    EXPECT_TRUE(memo->IsSelected);
+    EXPECT_EQ(form_->State().Tool, toolSelect);
+    EXPECT_TRUE(form_->Modified());
+    EXPECT_EQ(form_->findChild<QLabel*>(QStringLiteral("ObjectPanel"))->text(), memo->Name + QStringLiteral(": "));
+}
+
+TEST_F(DesignerWindow, TheTextEditorOpensAfterInsertion)
+{
+    show();
+    form_->State().Options.EditAfterInsert = true;
+    kmtest::onModalWindow("TkmMemoForm", [](QWidget* window) {
+        QTest::keyClicks(window->findChild<QWidget*>(QStringLiteral("M1")), QStringLiteral("Sum: [Total]"));
+        QMetaObject::invokeMethod(window, "done", Qt::QueuedConnection, Q_ARG(int, mrOk));
+    });
+    action("tool0")->trigger();
+    click(surface(), {200, 200});
+    ASSERT_EQ(page().Count(), 1);
+    EXPECT_EQ(page().Object(0)->Memo, QStringList{QStringLiteral("Sum: [Total]")});
+}
+
+TEST_F(DesignerWindow, DragsMoveInWholeGridStepsAndAltMovesFreely)
+{
+    TkmView* memo = addObject(*report_.Pages[0], okMemo, 40, 40, 96, 20);
+    show();
+    form_->State().Options.GridSize = 8;
+    hover(surface(), {50, 50});
+    mouse(surface(), QEvent::MouseButtonPress, {50, 50}, Qt::LeftButton, Qt::LeftButton);
+    mouse(surface(), QEvent::MouseMove, {55, 50}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(memo->Left, 40) << "5 pixels are less than a grid step";
+    mouse(surface(), QEvent::MouseMove, {63, 50}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(memo->Left, 48) << "13 pixels move one step of 8";
+    mouse(surface(), QEvent::MouseMove, {66, 50}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(memo->Left, 56) << "the 5 left over and 3 more make the next step";
+    mouse(surface(), QEvent::MouseButtonRelease, {66, 50}, Qt::LeftButton, Qt::NoButton);
+    drag(surface(), {{70, 50}, {75, 50}}, Qt::AltModifier);
+    EXPECT_EQ(memo->Left, 61) << "Alt moves by exactly 5";
+    EXPECT_EQ(memo->Top, 40);
+}
+
+TEST_F(DesignerWindow, TheLeftMiddleHandleStaysLatchedWhenDraggedAcross)
+{
+    TkmView* memo = addObject(*report_.Pages[0], okMemo, 100, 100, 40, 20);
+    show();
+    click(surface(), {120, 110});
+    ASSERT_TRUE(memo->IsSelected);
+    hover(surface(), {100, 110});
+    EXPECT_EQ(surface()->cursor().shape(), Qt::SizeHorCursor);
+    mouse(surface(), QEvent::MouseButtonPress, {100, 110}, Qt::LeftButton, Qt::LeftButton);
+    mouse(surface(), QEvent::MouseMove, {160, 110}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(box(memo), QRect(140, 100, 20, 20));
+    mouse(surface(), QEvent::MouseMove, {168, 110}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(box(memo), QRect(140, 100, 28, 20));
+    mouse(surface(), QEvent::MouseButtonRelease, {168, 110}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(box(memo), QRect(140, 100, 28, 20));
+}
+
+TEST_F(DesignerWindow, TheGroupHandleScalesTheSelection)
+{
+    TkmView* a = addObject(*report_.Pages[0], okMemo, 50, 100, 50, 20);
+    TkmView* b = addObject(*report_.Pages[0], okMemo, 100, 130, 100, 20);
+    show();
+    form_->State().Options.GridAlign = false;
+    click(surface(), {70, 110});
+    click(surface(), {150, 140}, Qt::ShiftModifier);
+    ASSERT_EQ(form_->State().Selection.Count(), 2);
+    hover(surface(), {200, 150});
+    EXPECT_EQ(surface()->cursor().shape(), Qt::SizeFDiagCursor);
+    drag(surface(), {{200, 150}, {280, 150}, {350, 150}});
+    EXPECT_EQ(box(a), QRect(50, 100, 100, 20));
+    EXPECT_EQ(box(b), QRect(150, 130, 200, 20));
+}
+
+TEST_F(DesignerWindow, ABandCarriesItsContentsUnlessAltIsHeld)
+{
+    TkmPage& first = *report_.Pages[0];
+    auto* band = static_cast<TkmBandView*>(addObject(first, okBand, 0, 100, first.Metrics.PageWidth, 40));
+    band->SetBandKind(btMasterData);
+    TkmView* inside = addObject(first, okMemo, 20, 110, 96, 20);
+    TkmView* outside = addObject(first, okMemo, 20, 200, 96, 20);
+    show();
+    drag(surface(), {{400, 120}, {400, 140}});
+    EXPECT_EQ(band->Top, 120);
+    EXPECT_EQ(inside->Top, 130);
+    EXPECT_EQ(outside->Top, 200);
+    click(surface(), {400, 600});
+    EXPECT_EQ(form_->State().Selection.Count(), 0);
+    drag(surface(), {{400, 140}, {400, 160}}, Qt::AltModifier);
+    EXPECT_EQ(band->Top, 140);
+    EXPECT_EQ(inside->Top, 130);
+}
+
+TEST_F(DesignerWindow, ARubberBandSelectsBandsOnlyWhenItTouchesNothingElse)
+{
+    TkmPage& first = *report_.Pages[0];
+    auto* band = static_cast<TkmBandView*>(addObject(first, okBand, 0, 300, first.Metrics.PageWidth, 40));
+    band->SetBandKind(btMasterData);
+    TkmView* memo = addObject(first, okMemo, 20, 310, 96, 20);
+    show();
+    drag(surface(), {{400, 240}, {420, 280}, {450, 320}});
+    EXPECT_TRUE(band->IsSelected);
+    EXPECT_FALSE(memo->IsSelected);
+    drag(surface(), {{5, 240}, {20, 280}, {30, 320}});
+    EXPECT_FALSE(band->IsSelected);
+    EXPECT_TRUE(memo->IsSelected);
+    EXPECT_EQ(form_->State().Selection.Count(), 1);
+}
+
+TEST_F(DesignerWindow, ArrowKeysSelectNeighboursMoveAndSize)
+{
+    TkmView* a = addObject(*report_.Pages[0], okMemo, 100, 100, 50, 20);
+    TkmView* b = addObject(*report_.Pages[0], okMemo, 180, 110, 50, 20);
+    addObject(*report_.Pages[0], okMemo, 100, 40, 50, 20);
+    show();
+    click(surface(), {120, 110});
+    QTest::keyClick(surface(), Qt::Key_Right);
+    EXPECT_TRUE(b->IsSelected);
+    EXPECT_FALSE(a->IsSelected);
+    QTest::keyClick(surface(), Qt::Key_Up);
+    EXPECT_TRUE(a->IsSelected);
+    QTest::keyClick(surface(), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(a->Left, 101);
+    QTest::keyClick(surface(), Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(a->Height, 21);
+    QTest::keyClick(surface(), Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(a->Left, 130);
+    QTest::keyClick(surface(), Qt::Key_Escape);
+    EXPECT_EQ(form_->State().Selection.Count(), 0);
+}
+
+TEST_F(DesignerWindow, PagesAreAddedAndDeletedAfterTheQuestion)
+{
+    show();
+    action("actAddPage")->trigger();
+    EXPECT_EQ(report_.Pages.Count(), 2);
+    EXPECT_EQ(form_->CurrentPageIndex(), 1);
+    EXPECT_TRUE(form_->Modified());
+    interaction_->YesNo = {false};
+    action("actDeletePage")->trigger();
+    EXPECT_EQ(interaction_->Questions, QStringList{QStringLiteral("确认: 删除该页吗?")});
+    EXPECT_EQ(report_.Pages.Count(), 2);
+    interaction_->YesNo = {true};
+    action("actDeletePage")->trigger();
+    EXPECT_EQ(report_.Pages.Count(), 1);
+    EXPECT_EQ(form_->CurrentPageIndex(), 0);
+    EXPECT_FALSE(action("actDeletePage")->isEnabled()) << "the last page stays";
+    auto* tabs = form_->findChild<QTabBar*>(QStringLiteral("PageTabs"));
+    EXPECT_EQ(tabs->count(), 1);
+}
+
+TEST_F(DesignerWindow, DeletingAPageRenumbersSubReportTargets)
+{
+    for (int i = 0; i < 2; ++i)
+        km::design::AddReportPage(report_.Pages);
+    auto* toSecond = static_cast<TkmSubReportView*>(addObject(*report_.Pages[0], okSubReport, 10, 10, 50, 50));
+    toSecond->TargetPageIndex = 1;
+    auto* toThird = static_cast<TkmSubReportView*>(addObject(*report_.Pages[0], okSubReport, 100, 10, 50, 50));
+    toThird->TargetPageIndex = 2;
+    const QString third = toThird->Name;
+    show();
+    form_->GoToPage(1);
+    interaction_->YesNo = {true};
+    action("actDeletePage")->trigger();
+    ASSERT_EQ(report_.Pages.Count(), 2);
+    EXPECT_EQ(report_.Pages[0]->Count(), 1);
+    EXPECT_EQ(static_cast<TkmSubReportView*>(report_.Pages[0]->FindObject(third))->TargetPageIndex, 1);
+    auto* tabs = form_->findChild<QTabBar*>(QStringLiteral("PageTabs"));
+    EXPECT_EQ(tabs->tabText(1), third);
+}
+
+TEST_F(DesignerWindow, ASavedTemplateReopensToTheSameBytes)
+{
+    ASSERT_TRUE(report_.LoadFromFile(example("invoices.kmf")));
+    show();
+    const int reportPage = [this] {
+        for (int i = 0; i < report_.Pages.Count(); ++i) {
+            if (report_.Pages[i]->PageType == ptReport)
+                return i;
+        }
+        return 0;
+    }();
+    form_->GoToPage(reportPage);
+    action("tool0")->trigger();
+    click(surface(), {300, 700});
+    const QString first = dir_.filePath(QStringLiteral("first.kmf"));
+    interaction_->Files = {TkmChosenFile{first, 0}};
+    action("actSaveAs")->trigger();
+    EXPECT_EQ(form_->FileName(), first);
+    EXPECT_FALSE(form_->Modified());
+    EXPECT_EQ(form_->windowTitle(), QStringLiteral("设计器 - first.kmf"));
+    interaction_->Files = {TkmChosenFile{first, 0}};
+    action("actOpen")->trigger();
+    form_->SetModified(true);
+    action("actSave")->trigger();
+    const QByteArray reopened = templateBytes(first);
+    TkmReport other;
+    ASSERT_TRUE(other.LoadFromFile(first));
+    const QString second = dir_.filePath(QStringLiteral("second.kmf"));
+    other.SaveToFile(second);
+    EXPECT_EQ(templateBytes(second), reopened);
+    EXPECT_TRUE(interaction_->Errors.isEmpty()) << interaction_->Errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(DesignerWindow, SavingTheXmlFormKeepsTheTemplateNameAndChanges)
+{
+    const QString kmf = dir_.filePath(QStringLiteral("list.kmf"));
+    ASSERT_TRUE(QFile::copy(example("list.kmf"), kmf));
+    ASSERT_TRUE(report_.LoadFromFile(kmf));
+    show();
+    form_->SetModified(true);
+    interaction_->Files = {TkmChosenFile{dir_.filePath(QStringLiteral("list-form.km3")), 1}};
+    action("actSaveAs")->trigger();
+    QFile xml(dir_.filePath(QStringLiteral("list-form.km3")));
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(xml.readAll().startsWith("<?xml"));
+    EXPECT_EQ(form_->FileName(), kmf);
+    EXPECT_TRUE(form_->Modified());
+    action("actSave")->trigger();
+    TkmReport reread;
+    EXPECT_TRUE(reread.LoadFromFile(kmf)) << "Save writes the template, not the XML form";
+    EXPECT_FALSE(form_->Modified());
+}
+
+TEST_F(DesignerWindow, AFailedOpenLeavesTheTemplateAsItWas)
+{
+    const QString kmf = example("grouped.kmf");
+    ASSERT_TRUE(report_.LoadFromFile(kmf));
+    const QStringList captions = km::design::PageTabCaptions(report_.Pages);
+    const int objects = report_.Pages[report_.Pages.Count() - 1]->Count();
+    show();
+    const QString damaged = dir_.filePath(QStringLiteral("damaged.kmf"));
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x19\x01\x00\x00garbage", 11));
+    file.close();
+    interaction_->Files = {TkmChosenFile{damaged, 0}};
+    action("actOpen")->trigger();
+    EXPECT_EQ(interaction_->Errors.size(), 1);
+    EXPECT_EQ(form_->FileName(), kmf);
+    EXPECT_EQ(report_.FileName, kmf);
+    EXPECT_EQ(km::design::PageTabCaptions(report_.Pages), captions);
+    EXPECT_EQ(report_.Pages[report_.Pages.Count() - 1]->Count(), objects);
+}
+
+TEST_F(DesignerWindow, ACommandsErrorIsShownOnceAndGoesNoFurther)
+{
+    TkmView* memo = addObject(*report_.Pages[0], okMemo, 40, 40, 96, 20);
+    show();
+    form_->SetCommandHandler(TkmCommand::About, [] { throw km::Error(QStringLiteral("boom")); });
+    action("actAbout")->trigger();
+    EXPECT_EQ(interaction_->Errors, QStringList{QStringLiteral("错误: boom")});
+    click(surface(), {50, 50});
+    auto* size = form_->findChild<QComboBox*>(QStringLiteral("FontSize"));
+    ASSERT_TRUE(size->isEnabled());
+    emit size->textActivated(QStringLiteral("12x"));
+    EXPECT_EQ(interaction_->Errors.size(), 2);
+    EXPECT_EQ(static_cast<TkmMemoView*>(memo)->Font.size, 10);
+    emit size->textActivated(QStringLiteral("14"));
+    EXPECT_EQ(static_cast<TkmMemoView*>(memo)->Font.size, 14);
+}
+
+TEST_F(DesignerWindow, SettingsAreWrittenOnCloseAndReadOnTheNextStart)
+{
+    show();
+    action("actShowGrid")->trigger();
+    EXPECT_FALSE(form_->State().Options.GridShow);
+    auto* units = form_->findChild<QLabel*>(QStringLiteral("UnitsPanel"));
+    QTest::mouseDClick(units, Qt::LeftButton);
+    EXPECT_EQ(units->text(), QStringLiteral("MM"));
+    form_->close();
+    form_.reset();
+    show();
+    EXPECT_FALSE(form_->State().Options.GridShow);
+    EXPECT_FALSE(action("actShowGrid")->isChecked());
+    EXPECT_EQ(form_->State().Options.Units, 1);
+    EXPECT_EQ(form_->findChild<QLabel*>(QStringLiteral("UnitsPanel"))->text(), QStringLiteral("MM"));
+    EXPECT_EQ(QSettings().value(QStringLiteral("Form/TkmDesignerForm/GridShow")).toBool(), false);
+}
+
+TEST_F(DesignerWindow, ClosingAChangedReportAsksToSave)
+{
+    show();
+    form_->SetModified(true);
+    interaction_->YesNoCancel = {mrCancel};
+    EXPECT_FALSE(form_->close());
+    EXPECT_EQ(interaction_->Questions, QStringList{QStringLiteral("确认: 保存变动 到 Untitled?")});
+    // Yes with the save dialog cancelled keeps the window open too.
+    interaction_->YesNoCancel = {mrYes};
+    EXPECT_FALSE(form_->close());
+    interaction_->YesNoCancel = {mrNo};
+    EXPECT_TRUE(form_->close());
+}
+
+TEST_F(DesignerWindow, TheRestrictedDesignerWithholdsFileAndPageCommands)
+{
+    show(0);
+    for (const char* name : {"actOpen", "actSave", "actSaveAs", "actPreview", "actAddPage", "actDeletePage",
+                             "actNewBlank", "actPageOptions"})
+        EXPECT_FALSE(action(name)->isEnabled()) << name;
+    EXPECT_EQ(action("tool2"), nullptr) << "no band tool";
+    EXPECT_EQ(action("tool3"), nullptr) << "no sub-report tool";
+    EXPECT_TRUE(action("actSelectAll")->isEnabled());
+}
+
+TEST_F(DesignerWindow, TheBandToolAsksForTheTypeAndSpansThePage)
+{
+    show();
+    kmtest::onModalWindow("TkmBandTypesForm", [](QWidget* window) {
+        auto* list = window->findChild<QListWidget*>(QStringLiteral("BandTypes"));
+        const auto items = list->findItems(QStringLiteral("主项数据"), Qt::MatchExactly);
+        list->setCurrentItem(items.first());
+        QMetaObject::invokeMethod(window, "done", Qt::QueuedConnection, Q_ARG(int, mrOk));
+    });
+    action("tool2")->trigger();
+    hover(surface(), {300, 200});
+    click(surface(), {300, 200});
+    ASSERT_EQ(page().Count(), 1);
+    auto* band = dynamic_cast<TkmBandView*>(page().Object(0));
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->BandKind(), btMasterData);
+    EXPECT_EQ(band->Name, QStringLiteral("MasterData1"));
+    EXPECT_EQ(band->Top, 200);
+    EXPECT_EQ(band->Width, surface()->width());
+}
+
+}  // namespace
