@@ -55,4 +55,19 @@ TEST(DesignerGrab, EveryExampleIsDrawnOnEveryPage)
     }
 }
 
+TEST(DesignerGrab, TheUsersGuide)
+{
+    kmtest::ScriptedInteractionScope interaction;
+    TkmReport report;
+    TkmDesignerForm form(report, 1);
+    form.ShowDesigner();
+    form.RunCommand(TkmCommand::HelpContents);
+    auto* help = form.findChild<QWidget*>(QStringLiteral("TkmHelpWindow"));
+    ASSERT_NE(help, nullptr);
+    QTest::qWait(20);
+    const QDir out(QCoreApplication::applicationDirPath() + QStringLiteral("/designer-grabs"));
+    EXPECT_TRUE(help->grab().save(out.filePath(QStringLiteral("user-guide.png"))));
+    EXPECT_TRUE(interaction->Errors.isEmpty());
+}
+
 }  // namespace

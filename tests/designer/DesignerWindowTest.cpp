@@ -24,6 +24,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -482,6 +483,39 @@ TEST_F(DesignerWindow, TheBandToolAsksForTheTypeAndSpansThePage)
     EXPECT_EQ(band->Name, QStringLiteral("MasterData1"));
     EXPECT_EQ(band->Top, 200);
     EXPECT_EQ(band->Width, surface()->width());
+}
+
+TEST_F(DesignerWindow, PreviewPreparesTheReportAndComesBackToThePage)
+{
+    ASSERT_TRUE(report_.LoadFromFile(example("list.kmf")));
+    show();
+    form_->GoToPage(report_.Pages.Count() - 1);
+    const int page = form_->CurrentPageIndex();
+    action("actPreview")->trigger();
+    EXPECT_GT(report_.PreparedPages.Count(), 0);
+    EXPECT_EQ(form_->CurrentPageIndex(), page);
+    EXPECT_TRUE(report_.ModalPreview);
+    EXPECT_TRUE(interaction_->Errors.isEmpty()) << interaction_->Errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(DesignerWindow, F1ShowsTheGuideAndAboutNamesTheProgram)
+{
+    show();
+    QApplication::setActiveWindow(form_.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    QTest::keyClick(form_.get(), Qt::Key_F1);
+    auto* help = form_->findChild<QWidget*>(QStringLiteral("TkmHelpWindow"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    auto* guide = help->findChild<QTextBrowser*>(QStringLiteral("Guide"));
+    EXPECT_TRUE(guide->toPlainText().contains(QStringLiteral("Bands")));
+    QString caption;
+    kmtest::onModalWindow("TkmAboutForm", [&caption](QWidget* window) {
+        caption = window->windowTitle();
+        QTest::keyClick(window, Qt::Key_Return);
+    });
+    action("actAbout")->trigger();
+    EXPECT_EQ(caption, QStringLiteral("关于Kalmograph"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -70,6 +71,21 @@ TEST(WindowInteraction, PasswordFormGivesTheTypedTextOrNothing)
 
     onModalWindow("TkmPasswForm", [](QWidget* window) { QTest::keyClick(window, Qt::Key_Escape); });
     EXPECT_EQ(interaction.AskPassword(), std::nullopt);
+}
+
+TEST(WindowInteraction, YesNoCancelQuestionGivesTheButtonPressed)
+{
+    TkmWindowInteraction interaction;
+    const auto answer = [&interaction](QMessageBox::StandardButton button) {
+        QTimer::singleShot(50, [button] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                QTest::mouseClick(box->button(button), Qt::LeftButton);
+        });
+        return interaction.AskYesNoCancel(QStringLiteral("确认"), QStringLiteral("保存变动 到 a.kmf?"));
+    };
+    EXPECT_EQ(answer(QMessageBox::Yes), mrYes);
+    EXPECT_EQ(answer(QMessageBox::No), mrNo);
+    EXPECT_EQ(answer(QMessageBox::Cancel), mrCancel);
 }
 
 }  // namespace
