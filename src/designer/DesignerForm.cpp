@@ -128,7 +128,15 @@ void TkmDesignerForm::closeEvent(QCloseEvent* event)
         const QString question = LoadText(55306) + QLatin1Char(' ') + LoadText(55336) + QLatin1Char(' ') +
                                  QFileInfo(fileName_).fileName() + QLatin1Char('?');
         const int answer = Interaction().AskYesNoCancel(LoadText(km::txt::Confirm), question);
-        if (answer == mrCancel || (answer == mrYes && !save())) {
+        bool saved = false;
+        if (answer == mrYes) {
+            try {
+                saved = save();
+            } catch (const km::Error& error) {
+                Interaction().ShowError(LoadText(km::txt::ErrorCaption), error.message());
+            }
+        }
+        if (answer == mrCancel || (answer == mrYes && !saved)) {
             event->ignore();
             return;
         }

@@ -93,7 +93,9 @@ private:
     void paintOverlay(QPainter& painter) const;
     QRegion overlayRegion() const;
 
-    // Input (DesignerPageInput.cpp).
+    // Input (DesignerPageInput.cpp). Every handler runs through guard: an
+    // error is shown in one box and never leaves the event handler.
+    void guard(const std::function<void()>& handler);
     void pressSelectTool(QMouseEvent* event, QPoint point);
     void moveIdle(QPoint point);
     void dragStep(QPoint point, Qt::KeyboardModifiers modifiers);

@@ -10,6 +10,7 @@
 #include "designer/PageList.h"
 #include "model/ObjectRegistry.h"
 #include "model/Page.h"
+#include "platform/Error.h"
 #include "platform/Interaction.h"
 #include "platform/KmLocale.h"
 
@@ -36,6 +37,19 @@ bool isControlTool(int tool)
 }
 
 }  // namespace
+
+void TkmDesignerPage::guard(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const km::Error& error) {
+        Reset();
+        Interaction().ShowError(LoadText(km::txt::ErrorCaption), error.message());
+    } catch (const std::exception& error) {
+        Reset();
+        Interaction().ShowError(LoadText(km::txt::ErrorCaption), QString::fromLocal8Bit(error.what()));
+    }
+}
 
 bool TkmDesignerPage::gridAlign() const { return state_.Options.GridAlign != altInvert_; }
 
@@ -71,48 +85,50 @@ void TkmDesignerPage::changeObjects(TkmChangeKind kind, const std::function<void
 
 void TkmDesignerPage::mousePressEvent(QMouseEvent* event)
 {
-    if (!state_.Page() || (event->button() != Qt::LeftButton && event->button() != Qt::RightButton))
-        return;
-    setFocus(Qt::MouseFocusReason);
-    const QPoint point = event->position().toPoint();
-    const bool left = event->button() == Qt::LeftButton;
-    pressed_ = true;
-    moved_ = false;
-    changeRecorded_ = false;
-    ctrlAtDown_ = event->modifiers() & Qt::ControlModifier;
-    altInvert_ = event->modifiers() & Qt::AltModifier;
-    TkmSelection& sel = state_.Selection;
-    if (insertionTool()) {
-        if (!left) {
-            pressed_ = false;
+    guard([&] {
+        if (!state_.Page() || (event->button() != Qt::LeftButton && event->button() != Qt::RightButton))
+            return;
+        setFocus(Qt::MouseFocusReason);
+        const QPoint point = event->position().toPoint();
+        const bool left = event->button() == Qt::LeftButton;
+        pressed_ = true;
+        moved_ = false;
+        changeRecorded_ = false;
+        ctrlAtDown_ = event->modifiers() & Qt::ControlModifier;
+        altInvert_ = event->modifiers() & Qt::AltModifier;
+        TkmSelection& sel = state_.Selection;
+        if (insertionTool()) {
+            if (!left) {
+                pressed_ = false;
+                return;
+            }
+            showPreviewAt(point, QPoint());
+            const QPoint at = SnapToGrid(point, state_.Options.GridSize, gridAlign());
+            mode_ = Mode::Inserting;
+            sel.SavedFrameRect = preview_;
+            sel.FrameRect = TkmRect{at.x(), at.y(), at.x(), at.y()};
+            last_ = at;
+            UpdateOverlay();
             return;
         }
-        showPreviewAt(point, QPoint());
-        const QPoint at = SnapToGrid(point, state_.Options.GridSize, gridAlign());
-        mode_ = Mode::Inserting;
-        sel.SavedFrameRect = preview_;
-        sel.FrameRect = TkmRect{at.x(), at.y(), at.x(), at.y()};
-        last_ = at;
-        UpdateOverlay();
-        return;
-    }
-    if (state_.Tool == toolLine) {
-        if (!left) {
-            pressed_ = false;
+        if (state_.Tool == toolLine) {
+            if (!left) {
+                pressed_ = false;
+                return;
+            }
+            const QRegion before = sel.Region(true);
+            const QPoint at = SnapLineStart(*state_.Page(), point, state_.Options.GridSize, gridAlign());
+            sel.DeselectAll();
+            sel.FrameRect = TkmRect{at.x(), at.y(), at.x(), at.y()};
+            last_ = at;
+            mode_ = Mode::DrawingLine;
+            Redraw(before);
+            UpdateOverlay();
+            host_.SelectionChanged();
             return;
         }
-        const QRegion before = sel.Region(true);
-        const QPoint at = SnapLineStart(*state_.Page(), point, state_.Options.GridSize, gridAlign());
-        sel.DeselectAll();
-        sel.FrameRect = TkmRect{at.x(), at.y(), at.x(), at.y()};
-        last_ = at;
-        mode_ = Mode::DrawingLine;
-        Redraw(before);
-        UpdateOverlay();
-        host_.SelectionChanged();
-        return;
-    }
-    pressSelectTool(event, point);
+        pressSelectTool(event, point);
+    });
 }
 
 void TkmDesignerPage::pressSelectTool(QMouseEvent* event, QPoint point)
@@ -172,16 +188,18 @@ void TkmDesignerPage::pressSelectTool(QMouseEvent* event, QPoint point)
 
 void TkmDesignerPage::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!state_.Page())
-        return;
-    const QPoint point = event->position().toPoint();
-    if (!pressed_) {
-        moveIdle(point);
-        return;
-    }
-    if (event->buttons() == Qt::LeftButton)
-        autoScroll(point);
-    dragStep(point, event->modifiers());
+    guard([&] {
+        if (!state_.Page())
+            return;
+        const QPoint point = event->position().toPoint();
+        if (!pressed_) {
+            moveIdle(point);
+            return;
+        }
+        if (event->buttons() == Qt::LeftButton)
+            autoScroll(point);
+        dragStep(point, event->modifiers());
+    });
 }
 
 void TkmDesignerPage::moveIdle(QPoint point)
@@ -303,9 +321,11 @@ void TkmDesignerPage::dragStep(QPoint point, Qt::KeyboardModifiers)
 
 void TkmDesignerPage::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!pressed_ || event->button() != Qt::LeftButton)
-        return;
-    release();
+    guard([&] {
+        if (!pressed_ || event->button() != Qt::LeftButton)
+            return;
+        release();
+    });
 }
 
 void TkmDesignerPage::release()
@@ -474,45 +494,49 @@ void TkmDesignerPage::leaveEvent(QEvent* event)
 
 void TkmDesignerPage::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !state_.Page())
-        return;
-    // The press and release of the first click have been handled; the
-    // second press does not select again.
-    pressed_ = false;
-    mode_ = Mode::Idle;
-    ctrlAtDown_ = event->modifiers() & Qt::ControlModifier;
-    const TkmSelection& sel = state_.Selection;
-    if (sel.Count() == 0)
-        host_.EditPage();
-    else if (sel.Count() == 1)
-        host_.EditObject(ctrlAtDown_);
+    guard([&] {
+        if (event->button() != Qt::LeftButton || !state_.Page())
+            return;
+        // The press and release of the first click have been handled; the
+        // second press does not select again.
+        pressed_ = false;
+        mode_ = Mode::Idle;
+        ctrlAtDown_ = event->modifiers() & Qt::ControlModifier;
+        const TkmSelection& sel = state_.Selection;
+        if (sel.Count() == 0)
+            host_.EditPage();
+        else if (sel.Count() == 1)
+            host_.EditObject(ctrlAtDown_);
+    });
 }
 
 void TkmDesignerPage::keyPressEvent(QKeyEvent* event)
 {
-    const int key = event->key();
-    switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down: arrowKey(key, event->modifiers()); return;
-    case Qt::Key_Escape:
-        if (pressed_)
+    guard([&] {
+        const int key = event->key();
+        switch (key) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down: arrowKey(key, event->modifiers()); return;
+        case Qt::Key_Escape:
+            if (pressed_)
+                return;
+            {
+                const QRegion before = state_.Selection.Region(true);
+                SetTool(toolSelect, false);
+                state_.Selection.DeselectAll();
+                Redraw(before);
+                UpdateOverlay();
+                host_.ToolChanged();
+                host_.SelectionChanged();
+            }
             return;
-        {
-            const QRegion before = state_.Selection.Region(true);
-            SetTool(toolSelect, false);
-            state_.Selection.DeselectAll();
-            Redraw(before);
-            UpdateOverlay();
-            host_.ToolChanged();
-            host_.SelectionChanged();
+        case Qt::Key_PageUp: scrollBy(0, -200); return;
+        case Qt::Key_PageDown: scrollBy(0, 200); return;
+        default: QWidget::keyPressEvent(event);
         }
-        return;
-    case Qt::Key_PageUp: scrollBy(0, -200); return;
-    case Qt::Key_PageDown: scrollBy(0, 200); return;
-    default: QWidget::keyPressEvent(event);
-    }
+    });
 }
 
 void TkmDesignerPage::arrowKey(int key, Qt::KeyboardModifiers modifiers)
@@ -610,22 +634,24 @@ void TkmDesignerPage::dragLeaveEvent(QDragLeaveEvent* event)
 
 void TkmDesignerPage::dropEvent(QDropEvent* event)
 {
-    const QString field = QString::fromUtf8(event->mimeData()->data(QLatin1String(kFieldMimeType)));
-    if (field.isEmpty() || !state_.IsReportPage())
-        return;
-    event->acceptProposedAction();
-    state_.Tool = toolText;
-    setSurfaceCursor(SizeCursor::Arrow);
-    showPreviewAt(event->position().toPoint(), QPoint(4, 4));
-    const TkmRect r = preview_;
-    hidePreview();
-    dropping_ = true;
-    insertAt(r, true);
-    dropping_ = false;
-    if (TkmView* view = state_.Selection.Single(); view && view->ObjKind == okMemo) {
-        view->Memo = QStringList{QLatin1Char('[') + field + QLatin1Char(']')};
-        Redraw(view->ClipRegion(true));
-    }
-    SetTool(toolSelect, false);
-    host_.ToolChanged();
+    guard([&] {
+        const QString field = QString::fromUtf8(event->mimeData()->data(QLatin1String(kFieldMimeType)));
+        if (field.isEmpty() || !state_.IsReportPage())
+            return;
+        event->acceptProposedAction();
+        state_.Tool = toolText;
+        setSurfaceCursor(SizeCursor::Arrow);
+        showPreviewAt(event->position().toPoint(), QPoint(4, 4));
+        const TkmRect r = preview_;
+        hidePreview();
+        dropping_ = true;
+        insertAt(r, true);
+        dropping_ = false;
+        if (TkmView* view = state_.Selection.Single(); view && view->ObjKind == okMemo) {
+            view->Memo = QStringList{QLatin1Char('[') + field + QLatin1Char(']')};
+            Redraw(view->ClipRegion(true));
+        }
+        SetTool(toolSelect, false);
+        host_.ToolChanged();
+    });
 }

@@ -453,6 +453,18 @@ TEST_F(DesignerWindow, ClosingAChangedReportAsksToSave)
     EXPECT_TRUE(form_->close());
 }
 
+TEST_F(DesignerWindow, ASaveThatFailsOnCloseKeepsTheWindowOpen)
+{
+    report_.FileName = dir_.filePath(QStringLiteral("no-such-folder/report.kmf"));
+    show();
+    form_->SetModified(true);
+    interaction_->YesNoCancel = {mrYes};
+    EXPECT_FALSE(form_->close());
+    ASSERT_EQ(interaction_->Errors.size(), 1);
+    EXPECT_TRUE(interaction_->Errors.first().startsWith(QStringLiteral("错误: ")));
+    EXPECT_TRUE(form_->Modified());
+}
+
 TEST_F(DesignerWindow, TheRestrictedDesignerWithholdsFileAndPageCommands)
 {
     show(0);
