@@ -113,6 +113,7 @@ private:
     QToolBar* createObjectsBar();
     QToolBar* createAlignmentBar();
     QToolButton* colorButton(int tag, const QString& icon, int hint, QToolBar* bar);
+    QComboBox* formatBox(QToolBar* bar, const QString& name, const QStringList& items, int hint, int tag);
     void installHandlers();
     void placePage();
     void refreshTitle();

@@ -207,22 +207,12 @@ QToolBar* TkmDesignerForm::createTextBar()
     fontName_->setObjectName(QStringLiteral("FontName"));
     fontName_->setToolTip(LoadText(53121));
     fontName_->setMaximumWidth(170);
-    fontSize_ = new QComboBox(bar);
-    fontSize_->setObjectName(QStringLiteral("FontSize"));
-    fontSize_->setEditable(true);
-    fontSize_->addItems(FontSizeItems());
-    fontSize_->setToolTip(LoadText(53120));
-    fontSize_->setMinimumContentsLength(3);
     bar->addWidget(fontName_);
-    bar->addWidget(fontSize_);
     connect(fontName_, &QComboBox::textActivated, this, [this](const QString& text) {
         if (!syncingToolbars_)
             applyFormat(tagFontName, FormatValue::OfText(text));
     });
-    connect(fontSize_, &QComboBox::textActivated, this, [this](const QString& text) {
-        if (!syncingToolbars_)
-            applyFormat(tagFontSize, FormatValue::OfText(text));
-    });
+    fontSize_ = formatBox(bar, QStringLiteral("FontSize"), FontSizeItems(), 53120, tagFontSize);
     const FormatButton buttons[] = {
         {tagBold, "bold", 53115, true},          {tagItalic, "italic", 53116, true},
         {tagUnderline, "underline", 53117, true}, {0, nullptr, 0, false},
@@ -281,6 +271,23 @@ QToolBar* TkmDesignerForm::createTextBar()
     return bar;
 }
 
+QComboBox* TkmDesignerForm::formatBox(QToolBar* bar, const QString& name, const QStringList& items, int hint, int tag)
+{
+    auto* box = new QComboBox(bar);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->addItems(items);
+    box->setToolTip(LoadText(hint));
+    box->setMinimumContentsLength(3);
+    bar->addWidget(box);
+    // Choosing an item or Enter in the box applies its text.
+    connect(box, &QComboBox::textActivated, this, [this, tag](const QString& text) {
+        if (!syncingToolbars_)
+            applyFormat(tag, FormatValue::OfText(text));
+    });
+    return box;
+}
+
 QToolBar* TkmDesignerForm::createFrameBar()
 {
     auto* bar = new QToolBar(LoadText(53081), this);
@@ -305,17 +312,7 @@ QToolBar* TkmDesignerForm::createFrameBar()
     bar->addSeparator();
     colorButton(tagFillColor, QStringLiteral("fill-color"), 53128, bar);
     colorButton(tagFrameColor, QStringLiteral("frame-color"), 53129, bar);
-    frameWidth_ = new QComboBox(bar);
-    frameWidth_->setObjectName(QStringLiteral("FrameWidth"));
-    frameWidth_->setEditable(true);
-    frameWidth_->addItems(FrameWidthItems());
-    frameWidth_->setToolTip(LoadText(53130));
-    frameWidth_->setMinimumContentsLength(3);
-    bar->addWidget(frameWidth_);
-    connect(frameWidth_, &QComboBox::textActivated, this, [this](const QString& text) {
-        if (!syncingToolbars_)
-            applyFormat(tagFrameWidth, FormatValue::OfText(text));
-    });
+    frameWidth_ = formatBox(bar, QStringLiteral("FrameWidth"), FrameWidthItems(), 53130, tagFrameWidth);
     auto* style = new QToolButton(bar);
     style->setObjectName(QStringLiteral("LineStyle"));
     style->setIcon(Icon(QStringLiteral("line-style")));

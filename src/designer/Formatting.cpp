@@ -45,23 +45,32 @@ void setBits(T& word, T bits, bool on)
     word = on ? static_cast<T>(word | bits) : static_cast<T>(word & ~bits);
 }
 
-void applyText(int tag, const FormatValue& value, int fontSize, TkmMemoView& m)
+// The text attributes a text tag changes, of an object or of the defaults.
+struct TextAttributes {
+    QString& FontName;
+    int& FontSize;
+    std::uint8_t& FontStyle;
+    km::Color& FontColor;
+    std::uint32_t& Alignment;
+};
+
+void applyText(int tag, const FormatValue& value, int fontSize, const TextAttributes& a)
 {
     switch (tag) {
-    case tagFontName: m.Font.name = value.Text; break;
-    case tagFontSize: m.Font.size = fontSize; break;
-    case tagBold: setBits<std::uint8_t>(m.Font.style, fsBold, value.Down); break;
-    case tagItalic: setBits<std::uint8_t>(m.Font.style, fsItalic, value.Down); break;
-    case tagUnderline: setBits<std::uint8_t>(m.Font.style, fsUnderline, value.Down); break;
+    case tagFontName: a.FontName = value.Text; break;
+    case tagFontSize: a.FontSize = fontSize; break;
+    case tagBold: setBits<std::uint8_t>(a.FontStyle, fsBold, value.Down); break;
+    case tagItalic: setBits<std::uint8_t>(a.FontStyle, fsItalic, value.Down); break;
+    case tagUnderline: setBits<std::uint8_t>(a.FontStyle, fsUnderline, value.Down); break;
     case tagAlignLeft:
     case tagAlignRight:
     case tagAlignCenter:
-        m.Alignment = (m.Alignment & ~taHorizontalMask) | static_cast<std::uint32_t>(tag - tagAlignLeft);
+        a.Alignment = (a.Alignment & ~taHorizontalMask) | static_cast<std::uint32_t>(tag - tagAlignLeft);
         break;
-    case tagJustify: m.Alignment = (m.Alignment & ~taHorizontalMask) | taJustify; break;
-    case tagRotate: setBits<std::uint32_t>(m.Alignment, taRotated, value.Down); break;
-    case tagVertical: m.Alignment = (m.Alignment & ~taVerticalMask) | (value.Bits & taVerticalMask); break;
-    case tagFontColor: m.Font.color = value.Color; break;
+    case tagJustify: a.Alignment = (a.Alignment & ~taHorizontalMask) | taJustify; break;
+    case tagRotate: setBits<std::uint32_t>(a.Alignment, taRotated, value.Down); break;
+    case tagVertical: a.Alignment = (a.Alignment & ~taVerticalMask) | (value.Bits & taVerticalMask); break;
+    case tagFontColor: a.FontColor = value.Color; break;
     default: break;
     }
 }
@@ -88,21 +97,11 @@ void applyFrame(int tag, const FormatValue& value, double width, TkmView& v)
 void updateDefaults(int tag, const FormatValue& value, int fontSize, double width, bool anyLine, bool anyOther,
                     TkmNewObjectDefaults& d)
 {
+    if (isTextTag(tag)) {
+        applyText(tag, value, fontSize, {d.FontName, d.FontSize, d.FontStyle, d.FontColor, d.Alignment});
+        return;
+    }
     switch (tag) {
-    case tagFontName: d.FontName = value.Text; break;
-    case tagFontSize: d.FontSize = fontSize; break;
-    case tagBold: setBits<std::uint8_t>(d.FontStyle, fsBold, value.Down); break;
-    case tagItalic: setBits<std::uint8_t>(d.FontStyle, fsItalic, value.Down); break;
-    case tagUnderline: setBits<std::uint8_t>(d.FontStyle, fsUnderline, value.Down); break;
-    case tagAlignLeft:
-    case tagAlignRight:
-    case tagAlignCenter:
-        d.Alignment = (d.Alignment & ~taHorizontalMask) | static_cast<std::uint32_t>(tag - tagAlignLeft);
-        break;
-    case tagJustify: d.Alignment = (d.Alignment & ~taHorizontalMask) | taJustify; break;
-    case tagRotate: setBits<std::uint32_t>(d.Alignment, taRotated, value.Down); break;
-    case tagVertical: d.Alignment = (d.Alignment & ~taVerticalMask) | (value.Bits & taVerticalMask); break;
-    case tagFontColor: d.FontColor = value.Color; break;
     case tagAllFrames: d.FrameLines = 15; break;
     case tagNoFrames: d.FrameLines = 0; break;
     case tagFillColor: d.FillColor = value.Color; break;
@@ -166,8 +165,8 @@ void ApplyFormat(int tag, const FormatValue& value, const std::vector<TkmView*>&
         if (v->IsBandView() || (v->Restrictions & rsDontModify))
             continue;
         if (isTextTag(tag)) {
-            if (auto* memo = dynamic_cast<TkmMemoView*>(v))
-                applyText(tag, value, fontSize, *memo);
+            if (auto* m = dynamic_cast<TkmMemoView*>(v))
+                applyText(tag, value, fontSize, {m->Font.name, m->Font.size, m->Font.style, m->Font.color, m->Alignment});
             continue;
         }
         (v->ObjKind == okLine ? anyLine : anyOther) = true;

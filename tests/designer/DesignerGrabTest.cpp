@@ -3,6 +3,7 @@
 
 #include "designer/DesignerForm.h"
 #include "designer/DesignerTestSupport.h"
+#include "support/RecordingInteraction.h"
 #include "model/Page.h"
 
 #include <QApplication>
@@ -18,7 +19,7 @@ namespace {
 
 TEST(DesignerGrab, EveryExampleIsDrawnOnEveryPage)
 {
-    kmtest::ScriptedInteractionScope interaction;
+    RecordingScope interaction;
     QSettings().clear();
     const QDir out(QCoreApplication::applicationDirPath() + QStringLiteral("/designer-grabs"));
     ASSERT_TRUE(out.mkpath(QStringLiteral(".")));
@@ -50,14 +51,14 @@ TEST(DesignerGrab, EveryExampleIsDrawnOnEveryPage)
                 }
             }
         }
-        EXPECT_TRUE(interaction->Errors.isEmpty()) << name.toStdString() << ": "
-                                                   << interaction->Errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(interaction->errors.isEmpty()) << name.toStdString() << ": "
+                                                   << interaction->errors.join(QLatin1Char('\n')).toStdString();
     }
 }
 
 TEST(DesignerGrab, TheUsersGuide)
 {
-    kmtest::ScriptedInteractionScope interaction;
+    RecordingScope interaction;
     TkmReport report;
     TkmDesignerForm form(report, 1);
     form.ShowDesigner();
@@ -67,7 +68,7 @@ TEST(DesignerGrab, TheUsersGuide)
     QTest::qWait(20);
     const QDir out(QCoreApplication::applicationDirPath() + QStringLiteral("/designer-grabs"));
     EXPECT_TRUE(help->grab().save(out.filePath(QStringLiteral("user-guide.png"))));
-    EXPECT_TRUE(interaction->Errors.isEmpty());
+    EXPECT_TRUE(interaction->errors.isEmpty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "model/SubReportView.h"
 #include "platform/Error.h"
 #include "support/GuiTestSupport.h"
+#include "support/RecordingInteraction.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -92,7 +93,7 @@ protected:
     void redraw() const { form_->GoToPage(form_->CurrentPageIndex()); }
     QAction* action(const char* name) const { return form_->findChild<QAction*>(QLatin1String(name)); }
 
-    kmtest::ScriptedInteractionScope interaction_;
+    RecordingScope interaction_;
     QTemporaryDir dir_;
     TkmReport report_;
     std::unique_ptr<TkmDesignerForm> form_;
@@ -129,7 +130,7 @@ StartResult startDesigner(TkmReport& report)
 
 TEST(DesignerStart, OpensOnTheTemplateNamedOrOnAnEmptyPage)
 {
-    kmtest::ScriptedInteractionScope interaction;
+    RecordingScope interaction;
     QSettings().clear();
     {
         TkmReport report;
@@ -148,7 +149,7 @@ TEST(DesignerStart, OpensOnTheTemplateNamedOrOnAnEmptyPage)
         EXPECT_EQ(started.Tabs, QStringList{QStringLiteral("页1")});
         EXPECT_EQ(report.Pages.Count(), 1);
     }
-    EXPECT_TRUE(interaction->Errors.isEmpty()) << interaction->Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(interaction->errors.isEmpty()) << interaction->errors.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(DesignerWindow, ClickWithTheTextToolInsertsAnObjectAtTheGridPoint)
@@ -297,11 +298,11 @@ TEST_F(DesignerWindow, PagesAreAddedAndDeletedAfterTheQuestion)
     EXPECT_EQ(report_.Pages.Count(), 2);
     EXPECT_EQ(form_->CurrentPageIndex(), 1);
     EXPECT_TRUE(form_->Modified());
-    interaction_->YesNo = {false};
+    interaction_->yesNoAnswers = {false};
     action("actDeletePage")->trigger();
-    EXPECT_EQ(interaction_->Questions, QStringList{QStringLiteral("确认: 删除该页吗?")});
+    EXPECT_EQ(interaction_->questions, QStringList{QStringLiteral("确认: 删除该页吗?")});
     EXPECT_EQ(report_.Pages.Count(), 2);
-    interaction_->YesNo = {true};
+    interaction_->yesNoAnswers = {true};
     action("actDeletePage")->trigger();
     EXPECT_EQ(report_.Pages.Count(), 1);
     EXPECT_EQ(form_->CurrentPageIndex(), 0);
@@ -321,7 +322,7 @@ TEST_F(DesignerWindow, DeletingAPageRenumbersSubReportTargets)
     const QString third = toThird->Name;
     show();
     form_->GoToPage(1);
-    interaction_->YesNo = {true};
+    interaction_->yesNoAnswers = {true};
     action("actDeletePage")->trigger();
     ASSERT_EQ(report_.Pages.Count(), 2);
     EXPECT_EQ(report_.Pages[0]->Count(), 1);
@@ -345,12 +346,12 @@ TEST_F(DesignerWindow, ASavedTemplateReopensToTheSameBytes)
     action("tool0")->trigger();
     click(surface(), {300, 700});
     const QString first = dir_.filePath(QStringLiteral("first.kmf"));
-    interaction_->Files = {TkmChosenFile{first, 0}};
+    interaction_->files = {TkmChosenFile{first, 0}};
     action("actSaveAs")->trigger();
     EXPECT_EQ(form_->FileName(), first);
     EXPECT_FALSE(form_->Modified());
     EXPECT_EQ(form_->windowTitle(), QStringLiteral("设计器 - first.kmf"));
-    interaction_->Files = {TkmChosenFile{first, 0}};
+    interaction_->files = {TkmChosenFile{first, 0}};
     action("actOpen")->trigger();
     form_->SetModified(true);
     action("actSave")->trigger();
@@ -360,7 +361,7 @@ TEST_F(DesignerWindow, ASavedTemplateReopensToTheSameBytes)
     const QString second = dir_.filePath(QStringLiteral("second.kmf"));
     other.SaveToFile(second);
     EXPECT_EQ(templateBytes(second), reopened);
-    EXPECT_TRUE(interaction_->Errors.isEmpty()) << interaction_->Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(interaction_->errors.isEmpty()) << interaction_->errors.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(DesignerWindow, SavingTheXmlFormKeepsTheTemplateNameAndChanges)
@@ -370,7 +371,7 @@ TEST_F(DesignerWindow, SavingTheXmlFormKeepsTheTemplateNameAndChanges)
     ASSERT_TRUE(report_.LoadFromFile(kmf));
     show();
     form_->SetModified(true);
-    interaction_->Files = {TkmChosenFile{dir_.filePath(QStringLiteral("list-form.km3")), 1}};
+    interaction_->files = {TkmChosenFile{dir_.filePath(QStringLiteral("list-form.km3")), 1}};
     action("actSaveAs")->trigger();
     QFile xml(dir_.filePath(QStringLiteral("list-form.km3")));
     ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
@@ -395,9 +396,9 @@ TEST_F(DesignerWindow, AFailedOpenLeavesTheTemplateAsItWas)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray("\x19\x01\x00\x00garbage", 11));
     file.close();
-    interaction_->Files = {TkmChosenFile{damaged, 0}};
+    interaction_->files = {TkmChosenFile{damaged, 0}};
     action("actOpen")->trigger();
-    EXPECT_EQ(interaction_->Errors.size(), 1);
+    EXPECT_EQ(interaction_->errors.size(), 1);
     EXPECT_EQ(form_->FileName(), kmf);
     EXPECT_EQ(report_.FileName, kmf);
     EXPECT_EQ(km::design::PageTabCaptions(report_.Pages), captions);
@@ -410,12 +411,12 @@ TEST_F(DesignerWindow, ACommandsErrorIsShownOnceAndGoesNoFurther)
     show();
     form_->SetCommandHandler(TkmCommand::About, [] { throw km::Error(QStringLiteral("boom")); });
     action("actAbout")->trigger();
-    EXPECT_EQ(interaction_->Errors, QStringList{QStringLiteral("错误: boom")});
+    EXPECT_EQ(interaction_->errors, QStringList{QStringLiteral("错误: boom")});
     click(surface(), {50, 50});
     auto* size = form_->findChild<QComboBox*>(QStringLiteral("FontSize"));
     ASSERT_TRUE(size->isEnabled());
     emit size->textActivated(QStringLiteral("12x"));
-    EXPECT_EQ(interaction_->Errors.size(), 2);
+    EXPECT_EQ(interaction_->errors.size(), 2);
     EXPECT_EQ(static_cast<TkmMemoView*>(memo)->Font.size, 10);
     emit size->textActivated(QStringLiteral("14"));
     EXPECT_EQ(static_cast<TkmMemoView*>(memo)->Font.size, 14);
@@ -443,13 +444,13 @@ TEST_F(DesignerWindow, ClosingAChangedReportAsksToSave)
 {
     show();
     form_->SetModified(true);
-    interaction_->YesNoCancel = {mrCancel};
+    interaction_->yesNoCancelAnswers = {mrCancel};
     EXPECT_FALSE(form_->close());
-    EXPECT_EQ(interaction_->Questions, QStringList{QStringLiteral("确认: 保存变动 到 Untitled?")});
+    EXPECT_EQ(interaction_->questions, QStringList{QStringLiteral("确认: 保存变动 到 Untitled?")});
     // Yes with the save dialog cancelled keeps the window open too.
-    interaction_->YesNoCancel = {mrYes};
+    interaction_->yesNoCancelAnswers = {mrYes};
     EXPECT_FALSE(form_->close());
-    interaction_->YesNoCancel = {mrNo};
+    interaction_->yesNoCancelAnswers = {mrNo};
     EXPECT_TRUE(form_->close());
 }
 
@@ -458,10 +459,10 @@ TEST_F(DesignerWindow, ASaveThatFailsOnCloseKeepsTheWindowOpen)
     report_.FileName = dir_.filePath(QStringLiteral("no-such-folder/report.kmf"));
     show();
     form_->SetModified(true);
-    interaction_->YesNoCancel = {mrYes};
+    interaction_->yesNoCancelAnswers = {mrYes};
     EXPECT_FALSE(form_->close());
-    ASSERT_EQ(interaction_->Errors.size(), 1);
-    EXPECT_TRUE(interaction_->Errors.first().startsWith(QStringLiteral("错误: ")));
+    ASSERT_EQ(interaction_->errors.size(), 1);
+    EXPECT_TRUE(interaction_->errors.first().startsWith(QStringLiteral("错误: ")));
     EXPECT_TRUE(form_->Modified());
 }
 
@@ -507,7 +508,7 @@ TEST_F(DesignerWindow, PreviewPreparesTheReportAndComesBackToThePage)
     EXPECT_GT(report_.PreparedPages.Count(), 0);
     EXPECT_EQ(form_->CurrentPageIndex(), page);
     EXPECT_TRUE(report_.ModalPreview);
-    EXPECT_TRUE(interaction_->Errors.isEmpty()) << interaction_->Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(interaction_->errors.isEmpty()) << interaction_->errors.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(DesignerWindow, F1ShowsTheGuideAndAboutNamesTheProgram)

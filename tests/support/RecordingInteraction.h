@@ -4,13 +4,37 @@
 
 #include <QStringList>
 
+#include <deque>
+#include <optional>
+
 // Answers like the command line and remembers every message it was given.
 class RecordingInteraction : public TkmInteraction {
 public:
 
     void ShowError(const QString& caption, const QString& text) override { errors << caption + QStringLiteral(": ") + text; }
     void ShowMessage(const QString&, const QString& text) override { messages << text; }
-    bool AskYesNo(const QString&, const QString&) override { return false; }
+    // Questions take the prepared answers in turn; without one, No.
+    bool AskYesNo(const QString& caption, const QString& text) override
+    {
+        questions << caption + QStringLiteral(": ") + text;
+        return next(yesNoAnswers, false);
+    }
+    int AskYesNoCancel(const QString& caption, const QString& text) override
+    {
+        questions << caption + QStringLiteral(": ") + text;
+        return next(yesNoCancelAnswers, mrNo);
+    }
+    // File dialogs take the prepared choices in turn; without one (or with
+    // an empty name), cancelled.
+    std::optional<TkmChosenFile> ChooseFile(TkmFileDialogKind, const QString&, const QStringList& filters, int,
+                                            const QString&) override
+    {
+        fileFilters = filters;
+        const TkmChosenFile chosen = next(files, TkmChosenFile());
+        if (chosen.FileName.isEmpty())
+            return std::nullopt;
+        return chosen;
+    }
     std::optional<QString> AskPassword() override
     {
         ++passwordAsked;
@@ -48,6 +72,22 @@ public:
     int exportOptionsAnswer = mrOk;
     int exportOptionsAsked = 0;
     QStringList opened;
+    QStringList questions;
+    std::deque<bool> yesNoAnswers;
+    std::deque<int> yesNoCancelAnswers;
+    std::deque<TkmChosenFile> files;
+    QStringList fileFilters;
+
+private:
+    template <typename T>
+    static T next(std::deque<T>& answers, T fallback)
+    {
+        if (answers.empty())
+            return fallback;
+        T answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
 };
 
 // Installs a recording interaction for the life of the scope.
