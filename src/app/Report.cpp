@@ -55,12 +55,6 @@ int TkmReport::Design()
     return designer->ShowModal();
 }
 
-void TkmReport::ShowPrepared()
-{
-    // The preview window is registered by the program that has one; a
-    // program without it shows nothing.
-}
-
 QList<TkmReportDocument*> TkmCompositeReport::ComposedReports() const
 {
     QList<TkmReportDocument*> reports;

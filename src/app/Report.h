@@ -45,6 +45,21 @@ using TkmDesignerClass = std::function<std::unique_ptr<TkmReportDesigner>(TkmRep
 void RegisterDesignerClass(TkmDesignerClass designerClass);
 const TkmDesignerClass& DesignerClass();
 
+// A preview window left open (shown without blocking the caller).
+class TkmPreviewWindow {
+public:
+    virtual ~TkmPreviewWindow() = default;
+};
+
+// Shows the report's prepared pages in a preview window with that caption,
+// modally when the report asks for it (the window is gone when the call
+// returns, and none is answered), else left open and answered. The window
+// library registers it; the report opens previews only through it.
+using TkmPreviewClass =
+    std::function<std::unique_ptr<TkmPreviewWindow>(TkmReport& report, const QString& caption)>;
+void RegisterPreviewClass(TkmPreviewClass previewClass);
+const TkmPreviewClass& PreviewClass();
+
 // The report component: a report document with the operations a program
 // starts on it — prepare, export, design — and the settings of its preview
 // and print dialog.
@@ -79,9 +94,14 @@ public:
     bool ExportPrepared(TkmExportFilter& filter, const QString& fileName, const TkmPageRange& pages);
     // Runs the designer modally; mrCancel without a registered designer.
     int Design();
-    // Shows the prepared pages in a preview window; nothing when there are
-    // none.
+
+    // Shows the prepared pages in a preview window when the program has
+    // one; nothing without prepared pages.
     void ShowPrepared();
+
+private:
+    // The preview window left open, if any.
+    std::unique_ptr<TkmPreviewWindow> previewWindow_;
 };
 
 // A report that prepares a list of other reports, one after another.

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <algorithm>
+
 namespace {
 
 QString filter(int text, const char* extension)
@@ -207,15 +209,24 @@ void TkmDesignerForm::preview()
 {
     if (report_.IsComposite())
         return;
+    // The preview shows the report modally. While it runs the designer lets
+    // go of its page: preparing, and a prepared page edited from the
+    // preview, read the template back into new pages. The template comes
+    // back as it was, so the changes flag does too, whatever a designer
+    // opened on a prepared page did with it.
     const bool modalPreview = report_.ModalPreview;
+    const bool modified = Modified();
     const int page = state_.PageIndex();
     report_.ModalPreview = true;
     state_.Selection.DeselectAll();
+    state_.Selection.SetPage(nullptr);
+    closeDialogWindow();
     surface_->SetPaintingSuspended(true);
     const auto restore = [&] {
         report_.ModalPreview = modalPreview;
+        SetModified(modified);
         surface_->SetPaintingSuspended(false);
-        GoToPage(std::min(page, report_.Pages.Count() - 1));
+        GoToPage(std::clamp(page, 0, report_.Pages.Count() - 1));
         surface_->Reset();
     };
     try {

@@ -80,6 +80,7 @@ TkmDesignerForm::TkmDesignerForm(TkmReport& report, int flag, QWidget* parent)
             GoToPage(index);
     });
     connect(tabs_, &TkmPageTabs::pageMoved, this, &TkmDesignerForm::movePage);
+    connect(tabs_, &TkmPageTabs::dragFinished, this, [this] { GoToPage(tabs_->currentIndex()); });
 
     QStringList families = QFontDatabase::families();
     state_.Defaults.ChooseFontName(families);
@@ -89,10 +90,7 @@ TkmDesignerForm::TkmDesignerForm(TkmReport& report, int flag, QWidget* parent)
 
 TkmDesignerForm::~TkmDesignerForm()
 {
-    if (dialogWindow_) {
-        surface_->setParent(holder_);
-        delete dialogWindow_;
-    }
+    closeDialogWindow();
 }
 
 void TkmDesignerForm::ShowDesigner()
@@ -207,25 +205,16 @@ void TkmDesignerForm::GoToPage(int index)
     TkmPage* page = state_.Page();
     Engine().CurrentReport = &report_;
     const bool dialog = page->PageType == ptDialog;
-    if (dialog != static_cast<bool>(dialogWindow_)) {
-        if (dialog) {
-            dialogWindow_ = new TkmDialogPageWindow(*page, this);
-            dialogWindow_->SetBoundsChanged([this] { SetModified(true); });
-            dialogWindow_->TakeSurface(surface_);
-            surface_->SetScrollBox(nullptr);
-            dialogWindow_->show();
-        } else {
-            surface_->setParent(holder_);
-            surface_->SetScrollBox(scrollBox_);
-            surface_->show();
-            delete dialogWindow_;
-        }
-    } else if (dialog) {
-        // Another dialog page: a window of its own bounds.
-        surface_->setParent(holder_);
-        delete dialogWindow_;
-        GoToPage(index);
-        return;
+    // A dialog page is designed in a window of its own bounds; every other
+    // page in the scroll box.
+    closeDialogWindow();
+    if (dialog) {
+        dialogWindow_ = new TkmDialogPageWindow(*page, this);
+        dialogWindow_->SetBoundsChanged([this] { SetModified(true); });
+        dialogWindow_->addActions(actions());
+        dialogWindow_->TakeSurface(surface_);
+        surface_->SetScrollBox(nullptr);
+        dialogWindow_->show();
     }
     // The palette shows the tools of this kind of page.
     for (auto it = paletteActions_.begin(); it != paletteActions_.end(); ++it) {
@@ -243,6 +232,16 @@ void TkmDesignerForm::GoToPage(int index)
     RefreshTabs();
     surface_->PageChanged();
     SelectionChanged();
+}
+
+void TkmDesignerForm::closeDialogWindow()
+{
+    if (!dialogWindow_)
+        return;
+    surface_->setParent(holder_);
+    surface_->SetScrollBox(scrollBox_);
+    surface_->show();
+    delete dialogWindow_;
 }
 
 void TkmDesignerForm::placePage()

@@ -116,6 +116,8 @@ private:
     QComboBox* formatBox(QToolBar* bar, const QString& name, const QStringList& items, int hint, int tag);
     void installHandlers();
     void placePage();
+    // Takes the surface back from a dialog page's window and closes it.
+    void closeDialogWindow();
     void refreshTitle();
     void readSettings();
     void writeSettings() const;

@@ -7,6 +7,7 @@
 #include "designer/Editors.h"
 #include "designer/HelpWindow.h"
 #include "designer/PageList.h"
+#include "designer/PageTabs.h"
 #include "designer/StatusPanel.h"
 #include "model/BandView.h"
 #include "model/Page.h"
@@ -113,10 +114,20 @@ void TkmDesignerForm::deletePage()
 
 void TkmDesignerForm::movePage(int from, int to)
 {
+    // The tab bar moved its tab already; the pages follow it. While the tab
+    // is still dragged the bar is left alone, and the current page is
+    // found again when the drag ends.
+    const TkmPage* current = state_.Page();
     km::design::MovePage(report_.Pages, from, to);
     clearHistory(true);
     SetModified(true);
-    GoToPage(to);
+    int index = 0;
+    while (index < report_.Pages.Count() - 1 && report_.Pages[index] != current)
+        ++index;
+    if (tabs_->Dragging())
+        state_.SetPageIndex(index);
+    else
+        GoToPage(index);
 }
 
 void TkmDesignerForm::pageOptions()

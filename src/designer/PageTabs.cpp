@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMouseEvent>
 
 TkmPageTabs::TkmPageTabs(QWidget* parent) : QTabBar(parent)
 {
@@ -10,8 +11,10 @@ TkmPageTabs::TkmPageTabs(QWidget* parent) : QTabBar(parent)
     setExpanding(false);
     setDrawBase(true);
     connect(this, &QTabBar::tabMoved, this, [this](int from, int to) {
-        if (!rebuilding_)
-            emit pageMoved(from, to);
+        if (rebuilding_)
+            return;
+        moved_ = true;
+        emit pageMoved(from, to);
     });
 }
 
@@ -38,4 +41,25 @@ void TkmPageTabs::contextMenuEvent(QContextMenuEvent* event)
 {
     if (menu_)
         menu_->popup(event->globalPos());
+}
+
+void TkmPageTabs::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        dragging_ = true;
+        moved_ = false;
+    }
+    QTabBar::mousePressEvent(event);
+}
+
+void TkmPageTabs::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTabBar::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !dragging_)
+        return;
+    dragging_ = false;
+    if (moved_) {
+        moved_ = false;
+        emit dragFinished();
+    }
 }

@@ -17,9 +17,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSettings>
 #include <QTabBar>
@@ -311,6 +313,96 @@ TEST_F(DesignerWindow, PagesAreAddedAndDeletedAfterTheQuestion)
     EXPECT_EQ(tabs->count(), 1);
 }
 
+TEST_F(DesignerWindow, TabsAreDraggedToReorderPagesAndOfferThePageMenu)
+{
+    for (int i = 0; i < 2; ++i)
+        km::design::AddReportPage(report_.Pages);
+    auto* toThird = static_cast<TkmSubReportView*>(addObject(*report_.Pages[0], okSubReport, 10, 10, 50, 50));
+    toThird->TargetPageIndex = 2;
+    const QString second = report_.Pages[1]->Name;
+    show();
+    auto* tabs = form_->findChild<QTabBar*>(QStringLiteral("PageTabs"));
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(2), toThird->Name);
+
+    // The sub-report's page dragged in front of the second page: its tab's
+    // left edge goes to where the second tab begins.
+    const QPoint from = tabs->tabRect(2).center();
+    const QPoint to = from - QPoint(tabs->tabRect(1).width(), 0);
+    mouse(tabs, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 10; ++step)
+        mouse(tabs, QEvent::MouseMove, from + (to - from) * step / 10, Qt::NoButton, Qt::LeftButton);
+    mouse(tabs, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    QTest::qWait(300);  // the tab's slide
+    ASSERT_EQ(report_.Pages.Count(), 3);
+    EXPECT_EQ(report_.Pages[2]->Name, second);
+    EXPECT_EQ(toThird->TargetPageIndex, 1);
+    EXPECT_EQ(form_->CurrentPageIndex(), 1);
+    EXPECT_EQ(tabs->tabText(1), toThird->Name);
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("页3"));
+    EXPECT_TRUE(form_->Modified());
+
+    // A right click on the strip: add page, add dialog form, delete page,
+    // page options.
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, tabs->tabRect(0).center(),
+                                tabs->mapToGlobal(tabs->tabRect(0).center()));
+    QApplication::sendEvent(tabs, &menuEvent);
+    auto* menu = form_->findChild<QMenu*>(QStringLiteral("TabMenu"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    QStringList items;
+    for (const QAction* item : menu->actions())
+        items << item->text();
+    EXPECT_EQ(items, (QStringList{QStringLiteral("添加页(&A)"), QStringLiteral("添加对话框(&f)"),
+                                  QStringLiteral("删除页(&R)"), QStringLiteral("页面设置(&P)...")}));
+    menu->hide();
+}
+
+TEST_F(DesignerWindow, ADialogPageIsDesignedInItsOwnWindow)
+{
+    show();
+    action("actAddDialogPage")->trigger();
+    ASSERT_EQ(report_.Pages.Count(), 2);
+    TkmPage& dialog = *report_.Pages[1];
+    EXPECT_EQ(form_->CurrentPageIndex(), 1);
+    auto* window = form_->findChild<QWidget*>(QStringLiteral("TkmDialogForm"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), dialog.Caption);
+    EXPECT_EQ(window->size(), QSize(dialog.Width, dialog.Height));
+    EXPECT_EQ(surface()->window(), window);
+    EXPECT_EQ(surface()->size(), window->size());
+    // Only the dialog controls are offered.
+    EXPECT_FALSE(action("tool0")->isVisible());
+    EXPECT_TRUE(action("toolSelect")->isVisible());
+
+    // It cannot be closed; moving and sizing it changes the page.
+    EXPECT_FALSE(window->close());
+    form_->SetModified(false);
+    window->resize(420, 310);
+    EXPECT_EQ(dialog.Width, 420);
+    EXPECT_EQ(dialog.Height, 310);
+    EXPECT_TRUE(form_->Modified());
+
+    // The designer's keys work in it.
+    addObject(dialog, okMemo, 10, 10, 40, 20);
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    surface()->setFocus();
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(form_->State().Selection.Count(), 1);
+    const bool grid = form_->State().Options.GridShow;
+    QTest::keyClick(window, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_NE(form_->State().Options.GridShow, grid);
+
+    // Back on a report page the surface is in the scroll box again.
+    form_->GoToPage(0);
+    EXPECT_EQ(form_->findChild<QWidget*>(QStringLiteral("TkmDialogForm")), nullptr);
+    EXPECT_EQ(surface()->window(), form_.get());
+    EXPECT_TRUE(action("tool0")->isVisible());
+}
+
 TEST_F(DesignerWindow, DeletingAPageRenumbersSubReportTargets)
 {
     for (int i = 0; i < 2; ++i)
@@ -498,16 +590,66 @@ TEST_F(DesignerWindow, TheBandToolAsksForTheTypeAndSpansThePage)
     EXPECT_EQ(band->Width, surface()->width());
 }
 
+// Registers a preview window for the life of a test.
+class PreviewScope {
+public:
+    explicit PreviewScope(TkmPreviewClass previewClass) { RegisterPreviewClass(std::move(previewClass)); }
+    ~PreviewScope() { RegisterPreviewClass({}); }
+    PreviewScope(const PreviewScope&) = delete;
+    PreviewScope& operator=(const PreviewScope&) = delete;
+};
+
 TEST_F(DesignerWindow, PreviewPreparesTheReportAndComesBackToThePage)
 {
     ASSERT_TRUE(report_.LoadFromFile(example("list.kmf")));
+    report_.ModalPreview = false;
     show();
     form_->GoToPage(report_.Pages.Count() - 1);
     const int page = form_->CurrentPageIndex();
+    QStringList shown;
+    const PreviewScope preview([&](TkmReport& report, const QString& caption) -> std::unique_ptr<TkmPreviewWindow> {
+        shown << caption + QStringLiteral(" %1 pages, modal %2").arg(report.PreparedPages.Count()).arg(report.ModalPreview);
+        return nullptr;
+    });
     action("actPreview")->trigger();
-    EXPECT_GT(report_.PreparedPages.Count(), 0);
+    ASSERT_GT(report_.PreparedPages.Count(), 0);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("预览 %1 pages, modal 1").arg(report_.PreparedPages.Count())});
     EXPECT_EQ(form_->CurrentPageIndex(), page);
-    EXPECT_TRUE(report_.ModalPreview);
+    EXPECT_FALSE(report_.ModalPreview) << "the report's own setting comes back";
+    EXPECT_TRUE(interaction_->errors.isEmpty()) << interaction_->errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(DesignerWindow, APreparedPageEditedFromThePreviewLeavesTheDesignerAsItWas)
+{
+    // The preview opens a restricted designer on a prepared page, which
+    // starts with a clean changes flag of its own; the designer of the
+    // template keeps its unsaved changes, its page and its dialog window.
+    ASSERT_TRUE(report_.LoadFromFile(example("invoices.kmf")));
+    show();
+    form_->GoToPage(1);
+    ASSERT_EQ(report_.Pages[1]->PageType, ptDialog);
+    form_->SetModified(true);
+    RegisterDesigner();
+    QStringList restricted;
+    const PreviewScope preview([&](TkmReport& report, const QString&) -> std::unique_ptr<TkmPreviewWindow> {
+        std::unique_ptr<TkmReportDesigner> designer = DesignerClass()(report, 0);
+        auto* window = dynamic_cast<TkmDesignerForm*>(designer.get());
+        QTimer::singleShot(0, window, [window, &restricted] {
+            restricted << window->windowTitle();
+            window->close();
+        });
+        designer->ShowModal();
+        return nullptr;
+    });
+    action("actPreview")->trigger();
+    EXPECT_EQ(restricted, QStringList{QStringLiteral("设计器 - Untitled")});
+    EXPECT_TRUE(form_->Modified());
+    EXPECT_TRUE(action("actSave")->isEnabled());
+    EXPECT_EQ(form_->CurrentPageIndex(), 1);
+    auto* dialogWindow = form_->findChild<QWidget*>(QStringLiteral("TkmDialogForm"));
+    ASSERT_NE(dialogWindow, nullptr);
+    EXPECT_TRUE(dialogWindow->isVisible());
+    EXPECT_EQ(surface()->window(), dialogWindow);
     EXPECT_TRUE(interaction_->errors.isEmpty()) << interaction_->errors.join(QLatin1Char('\n')).toStdString();
 }
 
