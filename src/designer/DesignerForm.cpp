@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QMenu>
 #include <QScrollArea>
@@ -269,6 +270,11 @@ void TkmDesignerForm::placePage()
 
 bool TkmDesignerForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == fontName_->lineEdit() && event->type() == QEvent::MouseButtonDblClick) {
+        if (fontName_->isEnabled())
+            chooseFont();
+        return true;
+    }
     if (watched == scrollBox_->viewport() && event->type() == QEvent::Resize)
         placePage();
     if (helpToolActive_ && event->type() == QEvent::MouseButtonPress) {

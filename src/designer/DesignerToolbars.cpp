@@ -5,6 +5,7 @@
 
 #include "designer/Icons.h"
 #include "designer/PageTabs.h"
+#include "model/MemoView.h"
 #include "model/ObjectRegistry.h"
 #include "model/Page.h"
 #include "platform/KmLocale.h"
@@ -208,6 +209,8 @@ QToolBar* TkmDesignerForm::createTextBar()
     fontName_->setToolTip(LoadText(53121));
     fontName_->setMaximumWidth(170);
     bar->addWidget(fontName_);
+    // A double-click on the box opens the font dialog.
+    fontName_->lineEdit()->installEventFilter(this);
     connect(fontName_, &QComboBox::textActivated, this, [this](const QString& text) {
         if (!syncingToolbars_)
             applyFormat(tagFontName, FormatValue::OfText(text));
@@ -477,6 +480,28 @@ void TkmDesignerForm::applyFormat(int tag, const FormatValue& value)
     refreshStatus();
     if (tag == tagAllFrames || tag == tagNoFrames)
         syncToolbars();
+}
+
+void TkmDesignerForm::chooseFont()
+{
+    // The dialog starts from the font of the last selected text object.
+    const std::vector<TkmView*> selected = state_.Selection.Selected();
+    const TkmMemoView* last = nullptr;
+    for (const TkmView* v : selected) {
+        if (const auto* memo = dynamic_cast<const TkmMemoView*>(v))
+            last = memo;
+    }
+    if (!last)
+        return;
+    const km::Font start = last->Font;
+    const std::optional<km::Font> chosen = Interaction().ChooseFont(start);
+    if (!chosen)
+        return;
+    const QRegion before = state_.Selection.Region(true);
+    RecordChange(ckModify);
+    ApplyChosenFont(start, *chosen, selected, state_.Defaults);
+    surface_->Redraw(before + state_.Selection.Region(true));
+    SelectionChanged();
 }
 
 void TkmDesignerForm::syncToolbars()

@@ -175,6 +175,29 @@ void ApplyFormat(int tag, const FormatValue& value, const std::vector<TkmView*>&
     updateDefaults(tag, value, fontSize, width, anyLine, anyOther, d);
 }
 
+void ApplyChosenFont(const km::Font& start, const km::Font& chosen, const std::vector<TkmView*>& objects,
+                     TkmNewObjectDefaults& defaults)
+{
+    for (TkmView* v : objects) {
+        auto* memo = dynamic_cast<TkmMemoView*>(v);
+        if (!memo || (v->Restrictions & rsDontModify))
+            continue;
+        km::Font& font = memo->Font;
+        if (chosen.name != start.name)
+            font.name = chosen.name;
+        if (chosen.size != start.size)
+            font.size = chosen.size;
+        if (chosen.color != start.color)
+            font.color = chosen.color;
+        if (chosen.style != start.style)
+            font.style = chosen.style;
+        if (chosen.charset != start.charset)
+            font.charset = chosen.charset;
+    }
+    if (chosen.charset != start.charset)
+        defaults.FontCharset = chosen.charset;
+}
+
 int SelectionKind(const TkmSelection& selection, bool clipboardFilled)
 {
     int kind = 0;

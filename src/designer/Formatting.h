@@ -83,6 +83,14 @@ struct FormatValue {
 void ApplyFormat(int tag, const FormatValue& value, const std::vector<TkmView*>& objects,
                  TkmNewObjectDefaults& defaults);
 
+// The font dialog's result: every selected text object not locked against
+// modification takes those attributes of `chosen` (name, size, colour,
+// style, character set) that differ from `start`, the font the dialog
+// started from; a changed character set becomes the default of new
+// objects too.
+void ApplyChosenFont(const km::Font& start, const km::Font& chosen, const std::vector<TkmView*>& objects,
+                     TkmNewObjectDefaults& defaults);
+
 // The texts of the font-size and frame-width boxes.
 const QStringList& FontSizeItems();
 const QStringList& FrameWidthItems();

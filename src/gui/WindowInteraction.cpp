@@ -1,5 +1,6 @@
 #include "gui/WindowInteraction.h"
 
+#include "gui/FontForm.h"
 #include "gui/PasswordForm.h"
 #include "gui/ProgressForm.h"
 
@@ -109,4 +110,12 @@ void TkmWindowInteraction::ProcessPendingEvents(bool& terminated)
 void TkmWindowInteraction::OpenDocument(const QString& fileName)
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+}
+
+std::optional<km::Font> TkmWindowInteraction::ChooseFont(const km::Font& font)
+{
+    TkmFontForm form(font, parentWindow());
+    if (form.exec() != mrOk)
+        return std::nullopt;
+    return form.ChosenFont();
 }

@@ -29,6 +29,7 @@ public:
     void SetProgressText(const QString& text) override;
     void ProcessPendingEvents(bool& terminated) override;
     void OpenDocument(const QString& fileName) override;
+    std::optional<km::Font> ChooseFont(const km::Font& font) override;
 
 private:
     // The window the boxes are shown over: the active window, if any.

@@ -1,5 +1,7 @@
 #include "platform/Interaction.h"
 
+#include "platform/Font.h"
+
 #include <QLoggingCategory>
 
 namespace {
@@ -34,6 +36,8 @@ std::optional<TkmChosenFile> TkmInteraction::ChooseFile(TkmFileDialogKind, const
 }
 
 void TkmInteraction::OpenDocument(const QString&) {}
+
+std::optional<km::Font> TkmInteraction::ChooseFont(const km::Font&) { return std::nullopt; }
 
 void TkmUnattendedInteraction::ShowError(const QString& caption, const QString& text)
 {

@@ -9,6 +9,9 @@
 
 class TkmExportFilter;
 class TkmPage;
+namespace km {
+struct Font;
+}
 
 // Modal results.
 inline constexpr int mrOk = 1;
@@ -75,6 +78,9 @@ public:
     // Shows a finished export file in the program the desktop opens such
     // files with. Without a desktop nothing happens.
     virtual void OpenDocument(const QString& fileName);
+    // The font dialog, starting from the font (name, size, style, colour);
+    // nothing when cancelled. Without a desktop nobody chooses.
+    virtual std::optional<km::Font> ChooseFont(const km::Font& font);
 };
 
 // Nobody to ask: errors and messages go to the log (category

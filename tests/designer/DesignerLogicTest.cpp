@@ -313,6 +313,37 @@ TEST(DesignerFormatting, TagsChangeUnlockedObjectsAndTheDefaults)
     EXPECT_EQ(FrameWidthText(1.5), QStringLiteral("1,5"));
 }
 
+TEST(DesignerFormatting, TheFontDialogChangesOnlyWhatTheUserChanged)
+{
+    TkmPage page;
+    auto* small = static_cast<TkmMemoView*>(addObject(page, okMemo, 0, 0, 96, 20));
+    auto* large = static_cast<TkmMemoView*>(addObject(page, okMemo, 0, 30, 96, 20));
+    auto* locked = static_cast<TkmMemoView*>(addObject(page, okMemo, 0, 60, 96, 20));
+    TkmView* picture = addObject(page, okPicture, 0, 90, 40, 40);
+    small->Font.size = 8;
+    large->Font.size = 20;
+    large->Font.name = QStringLiteral("Courier New");
+    locked->Restrictions = rsDontModify;
+    TkmNewObjectDefaults defaults;
+    // The dialog started from the large object's font; the user made it
+    // bold, red and of another character set, and left name and size.
+    const km::Font start = large->Font;
+    km::Font chosen = start;
+    chosen.style = km::fsBold;
+    chosen.color = 0x0000FF;
+    chosen.charset = 134;
+    ApplyChosenFont(start, chosen, {small, large, locked, picture}, defaults);
+    EXPECT_EQ(small->Font.size, 8);
+    EXPECT_EQ(small->Font.name, QStringLiteral("Arial"));
+    EXPECT_EQ(small->Font.style, km::fsBold);
+    EXPECT_EQ(small->Font.color, 0x0000FFu);
+    EXPECT_EQ(large->Font.size, 20);
+    EXPECT_EQ(large->Font.style, km::fsBold);
+    EXPECT_EQ(large->Font.charset, 134);
+    EXPECT_EQ(locked->Font.style, 0);
+    EXPECT_EQ(defaults.FontCharset, 134);
+}
+
 TEST(DesignerFormatting, CommandsFollowTheSelectionKind)
 {
     TkmPage page;

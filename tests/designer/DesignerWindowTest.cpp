@@ -20,6 +20,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -556,6 +557,36 @@ TEST_F(DesignerWindow, ASaveThatFailsOnCloseKeepsTheWindowOpen)
     ASSERT_EQ(interaction_->errors.size(), 1);
     EXPECT_TRUE(interaction_->errors.first().startsWith(QStringLiteral("错误: ")));
     EXPECT_TRUE(form_->Modified());
+}
+
+TEST_F(DesignerWindow, DoubleClickingTheFontNameOpensTheFontDialogForTheSelection)
+{
+    auto* first = static_cast<TkmMemoView*>(addObject(*report_.Pages[0], okMemo, 20, 20, 96, 20));
+    auto* second = static_cast<TkmMemoView*>(addObject(*report_.Pages[0], okMemo, 20, 60, 96, 20));
+    first->Font.size = 9;
+    second->Font.size = 16;
+    show();
+    form_->State().Selection.Select(first);
+    form_->State().Selection.Select(second);
+    form_->SelectionChanged();
+    km::Font answer = second->Font;
+    answer.name = QStringLiteral("Courier New");
+    interaction_->fontAnswer = answer;
+    auto* fontName = form_->findChild<QComboBox*>(QStringLiteral("FontName"));
+    ASSERT_TRUE(fontName->isEnabled());
+    QTest::mouseDClick(fontName->lineEdit(), Qt::LeftButton);
+    ASSERT_EQ(interaction_->fontsOffered.size(), 1u);
+    EXPECT_EQ(interaction_->fontsOffered.front().size, 16) << "the last selected object's font";
+    EXPECT_EQ(first->Font.name, QStringLiteral("Courier New"));
+    EXPECT_EQ(first->Font.size, 9);
+    EXPECT_EQ(second->Font.name, QStringLiteral("Courier New"));
+    EXPECT_TRUE(form_->Modified());
+    // Cancelled, nothing changes.
+    form_->SetModified(false);
+    interaction_->fontAnswer.reset();
+    QTest::mouseDClick(fontName->lineEdit(), Qt::LeftButton);
+    EXPECT_EQ(interaction_->fontsOffered.size(), 2u);
+    EXPECT_FALSE(form_->Modified());
 }
 
 TEST_F(DesignerWindow, TheRestrictedDesignerWithholdsFileAndPageCommands)

@@ -1,8 +1,10 @@
 #include "gui/WindowInteraction.h"
+#include "platform/Font.h"
 #include "platform/Interaction.h"
 #include "support/GuiTestSupport.h"
 
 #include <QApplication>
+#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -86,6 +88,42 @@ TEST(WindowInteraction, YesNoCancelQuestionGivesTheButtonPressed)
     EXPECT_EQ(answer(QMessageBox::Yes), mrYes);
     EXPECT_EQ(answer(QMessageBox::No), mrNo);
     EXPECT_EQ(answer(QMessageBox::Cancel), mrCancel);
+}
+
+TEST(WindowInteraction, FontDialogStartsFromTheFontAndGivesTheChosenOne)
+{
+    TkmWindowInteraction interaction;
+    km::Font font;
+    font.name = QStringLiteral("DejaVu Sans");
+    font.size = 14;
+    font.style = km::fsItalic;
+    font.color = 0x0000FF;
+    font.charset = 134;
+    QString caption;
+    QFont offered;
+    onModalWindow("TkmFontForm", [&](QWidget* window) {
+        caption = window->windowTitle();
+        auto* fonts = window->findChild<QFontDialog*>(QStringLiteral("Fonts"));
+        offered = fonts->currentFont();
+        QFont underlined = offered;
+        underlined.setUnderline(true);
+        fonts->setCurrentFont(underlined);
+        QTest::keyClick(window, Qt::Key_Return);
+    });
+    const std::optional<km::Font> chosen = interaction.ChooseFont(font);
+    EXPECT_EQ(caption, QStringLiteral("字体"));
+    EXPECT_EQ(offered.family(), font.name);
+    EXPECT_EQ(offered.pointSize(), 14);
+    EXPECT_TRUE(offered.italic());
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->name, font.name);
+    EXPECT_EQ(chosen->size, 14);
+    EXPECT_EQ(chosen->style, km::fsItalic | km::fsUnderline);
+    EXPECT_EQ(chosen->color, font.color);
+    EXPECT_EQ(chosen->charset, 134) << "the character set stays";
+
+    onModalWindow("TkmFontForm", [](QWidget* window) { QTest::keyClick(window, Qt::Key_Escape); });
+    EXPECT_EQ(interaction.ChooseFont(font), std::nullopt);
 }
 
 }  // namespace

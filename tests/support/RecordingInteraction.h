@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/Font.h"
 #include "platform/Interaction.h"
 
 #include <QStringList>
 
 #include <deque>
 #include <optional>
+#include <vector>
 
 // Answers like the command line and remembers every message it was given.
 class RecordingInteraction : public TkmInteraction {
@@ -59,6 +61,12 @@ public:
         return exportOptionsAnswer;
     }
     void OpenDocument(const QString& fileName) override { opened << fileName; }
+    // The font dialog offers `font` and answers fontAnswer (none: cancelled).
+    std::optional<km::Font> ChooseFont(const km::Font& font) override
+    {
+        fontsOffered.push_back(font);
+        return fontAnswer;
+    }
 
     QStringList errors;
     QStringList messages;
@@ -77,6 +85,8 @@ public:
     std::deque<int> yesNoCancelAnswers;
     std::deque<TkmChosenFile> files;
     QStringList fileFilters;
+    std::vector<km::Font> fontsOffered;
+    std::optional<km::Font> fontAnswer;
 
 private:
     template <typename T>
