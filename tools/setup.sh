@@ -29,3 +29,6 @@ km_build() {
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   cmake --build "$build" --parallel "$(nproc)"
 }
+
+# Chinese texts of Qt's own dialogs in the designer.
+PACKAGES+=(qt6-translations-l10n)

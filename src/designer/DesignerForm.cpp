@@ -497,6 +497,7 @@ void TkmDesignerForm::readSettings()
         setGeometry(bounds);
     if (maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
+    applyGrayButtons();
     Command(TkmCommand::ShowGrid)->setChecked(state_.Options.GridShow);
     Command(TkmCommand::AlignToGrid)->setChecked(state_.Options.GridAlign);
 }

@@ -147,6 +147,8 @@ private:
     // Formatting (DesignerToolbars.cpp).
     void applyFormat(int tag, const km::design::FormatValue& value);
     void syncToolbars();
+    // Toolbar icons grey until pointed at, or in colour, as the option says.
+    void applyGrayButtons();
     // The font dialog for the selected text objects.
     void chooseFont();
     void setPaletteTool(int tool, bool sticky);

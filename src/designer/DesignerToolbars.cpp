@@ -455,6 +455,24 @@ QToolBar* TkmDesignerForm::createAlignmentBar()
     return bar;
 }
 
+void TkmDesignerForm::applyGrayButtons()
+{
+    // Each button keeps its coloured icon, to go back to it.
+    for (QToolBar* bar : toolbars_) {
+        for (QAction* action : bar->actions()) {
+            if (action->icon().isNull())
+                continue;
+            QVariant colour = action->property("kmColourIcon");
+            if (!colour.isValid()) {
+                colour = QVariant::fromValue(action->icon());
+                action->setProperty("kmColourIcon", colour);
+            }
+            const QIcon icon = colour.value<QIcon>();
+            action->setIcon(state_.Options.GrayButtons ? GrayUntilPointed(icon) : icon);
+        }
+    }
+}
+
 void TkmDesignerForm::setPaletteTool(int tool, bool sticky)
 {
     if (paletteActions_.contains(tool))

@@ -69,6 +69,25 @@ QIcon ColorBarIcon(const QString& name, const QColor& color, bool noColor)
     return icon;
 }
 
+QIcon GrayUntilPointed(const QIcon& icon)
+{
+    QIcon result;
+    for (const int size : {16, 22, 24, 32}) {
+        const QPixmap colour = icon.pixmap(size, size);
+        QImage grey = colour.toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < grey.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(grey.scanLine(y));
+            for (int x = 0; x < grey.width(); ++x) {
+                const int level = qGray(row[x]);
+                row[x] = qRgba(level, level, level, qAlpha(row[x]));
+            }
+        }
+        result.addPixmap(QPixmap::fromImage(grey), QIcon::Normal);
+        result.addPixmap(colour, QIcon::Active);
+    }
+    return result;
+}
+
 QCursor PencilCursor() { return QCursor(Picture(QStringLiteral("pencil"), 16), 0, 15); }
 
 }  // namespace km::design

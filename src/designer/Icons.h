@@ -18,6 +18,10 @@ QPixmap Picture(const QString& name, int size);
 // A colour-bar icon: the icon with its pure red pixels painted in the
 // colour, or for "no colour" left blank with a line across the bar.
 QIcon ColorBarIcon(const QString& name, const QColor& color, bool noColor);
+// The icon grey as long as the pointer is not over its button (the
+// designer option GrayButtons): a grey copy as the normal picture, the
+// icon itself as the active one.
+QIcon GrayUntilPointed(const QIcon& icon);
 // The pencil cursor of the line tool.
 QCursor PencilCursor();
 

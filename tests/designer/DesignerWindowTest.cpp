@@ -533,6 +533,31 @@ TEST_F(DesignerWindow, SettingsAreWrittenOnCloseAndReadOnTheNextStart)
     EXPECT_EQ(QSettings().value(QStringLiteral("Form/TkmDesignerForm/GridShow")).toBool(), false);
 }
 
+TEST_F(DesignerWindow, GrayButtonsShowTheirColourOnlyUnderThePointer)
+{
+    // Whether a picture of the icon has any colour in it.
+    const auto coloured = [](const QIcon& icon, QIcon::Mode mode) {
+        const QImage image = icon.pixmap(22, 22, mode).toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qAlpha(p) > 0 && (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p)))
+                    return true;
+            }
+        }
+        return false;
+    };
+    show();
+    EXPECT_TRUE(coloured(action("actSave")->icon(), QIcon::Normal));
+    form_->close();
+    form_.reset();
+    QSettings().setValue(QStringLiteral("Form/TkmDesignerForm/GrayButtons"), true);
+    show();
+    EXPECT_FALSE(coloured(action("actSave")->icon(), QIcon::Normal));
+    EXPECT_TRUE(coloured(action("actSave")->icon(), QIcon::Active));
+    EXPECT_FALSE(coloured(action("tool0")->icon(), QIcon::Normal));
+}
+
 TEST_F(DesignerWindow, ClosingAChangedReportAsksToSave)
 {
     show();

@@ -12,6 +12,9 @@
 #include "platform/TextCodec.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <memory>
 #include <vector>
@@ -25,6 +28,12 @@ int main(int argc, char** argv)
     km::TextCodec::setCurrentCodePage(km::TextCodec::codePageFromSettingsStore());
     km::FormatSettings::setCurrent(km::FormatSettings::fromSettingsStore());
     km::installFontSubstitutions();
+    // Qt's own dialogs (files, fonts, colours) and buttons speak the
+    // program's language.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
     SetInteraction(std::make_unique<TkmWindowInteraction>());
     RegisterDesigner();
 
