@@ -551,6 +551,11 @@ void TkmDesignerForm::syncToolbars()
         formatActions_.value(103)->setChecked(s.Vertical == 16);
         const int horizontal[] = {tagAlignLeft, tagAlignRight, tagAlignCenter, tagJustify};
         formatActions_.value(horizontal[s.Horizontal & 3])->setChecked(true);
+    } else {
+        // Nothing to show: the boxes stay empty.
+        fontName_->setEditText(QString());
+        fontSize_->setEditText(QString());
+        frameWidth_->setEditText(QString());
     }
     syncingToolbars_ = false;
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -69,6 +70,52 @@ void TkmHelpWindow::ShowAt(const QString& anchor)
     activateWindow();
 }
 
+namespace {
+
+// A contact line of the about box: underlined while the pointer is over
+// it; a click opens its address.
+class ContactLabel : public QLabel {
+public:
+    ContactLabel(const QString& text, QUrl address, QWidget* parent)
+        : QLabel(text, parent), address_(std::move(address))
+    {
+        setCursor(Qt::PointingHandCursor);
+        QPalette colours = palette();
+        colours.setColor(QPalette::WindowText, palette().color(QPalette::Link));
+        setPalette(colours);
+    }
+
+protected:
+    void enterEvent(QEnterEvent* event) override
+    {
+        underline(true);
+        QLabel::enterEvent(event);
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        underline(false);
+        QLabel::leaveEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            Interaction().OpenDocument(address_.toLocalFile());
+        QLabel::mouseReleaseEvent(event);
+    }
+
+private:
+    void underline(bool on)
+    {
+        QFont f = font();
+        f.setUnderline(on);
+        setFont(f);
+    }
+
+    QUrl address_;
+};
+
+}  // namespace
+
 void ShowAboutBox(QWidget* parent)
 {
     QDialog box(parent);
@@ -80,13 +127,19 @@ void ShowAboutBox(QWidget* parent)
     version->setObjectName(QStringLiteral("Version"));
     auto* about = new QLabel(QStringLiteral("kmDesigner — band-oriented report designer<br>Qt %1").arg(QLatin1String(qVersion())),
                              &box);
-    auto* buttons = new QDialogButtonBox(&box);
-    buttons->addButton(LoadText(km::txt::Ok), QDialogButtonBox::AcceptRole)->setDefault(true);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, [&box] { box.done(mrOk); });
     auto* layout = new QVBoxLayout(&box);
     layout->addWidget(name);
     layout->addWidget(version);
     layout->addWidget(about);
+    // The guide that ships with the program is where users find help.
+    if (const QString guide = TkmHelpWindow::GuidePath(); !guide.isEmpty()) {
+        auto* contact = new ContactLabel(LoadText(53542) + QStringLiteral(": ") + guide, QUrl::fromLocalFile(guide), &box);
+        contact->setObjectName(QStringLiteral("Contact"));
+        layout->addWidget(contact);
+    }
+    auto* buttons = new QDialogButtonBox(&box);
+    buttons->addButton(LoadText(km::txt::Ok), QDialogButtonBox::AcceptRole)->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, [&box] { box.done(mrOk); });
     layout->addWidget(buttons);
     box.exec();
 }

@@ -3,6 +3,7 @@
 
 #include "designer/DesignerForm.h"
 #include "designer/DesignerTestSupport.h"
+#include "support/GuiTestSupport.h"
 #include "support/RecordingInteraction.h"
 #include "model/Page.h"
 
@@ -68,6 +69,29 @@ TEST(DesignerGrab, TheUsersGuide)
     QTest::qWait(20);
     const QDir out(QCoreApplication::applicationDirPath() + QStringLiteral("/designer-grabs"));
     EXPECT_TRUE(help->grab().save(out.filePath(QStringLiteral("user-guide.png"))));
+    EXPECT_TRUE(interaction->errors.isEmpty());
+}
+
+TEST(DesignerGrab, TheRestrictedDesignerAndTheAboutBox)
+{
+    RecordingScope interaction;
+    QSettings().clear();
+    TkmReport report;
+    ASSERT_TRUE(report.LoadFromFile(QStringLiteral(KM_EXAMPLES_DIR "/list.kmf")));
+    const QDir out(QCoreApplication::applicationDirPath() + QStringLiteral("/designer-grabs"));
+    ASSERT_TRUE(out.mkpath(QStringLiteral(".")));
+    TkmDesignerForm form(report, 0);
+    form.ShowDesigner();
+    form.setWindowState(Qt::WindowNoState);
+    form.setGeometry(0, 0, 1280, 960);
+    QTest::qWait(20);
+    EXPECT_TRUE(form.grab().save(out.filePath(QStringLiteral("restricted.png"))));
+    kmtest::onModalWindow("TkmAboutForm", [&out](QWidget* window) {
+        QTest::qWait(20);
+        EXPECT_TRUE(window->grab().save(out.filePath(QStringLiteral("about.png"))));
+        QTest::keyClick(window, Qt::Key_Return);
+    });
+    form.RunCommand(TkmCommand::About);
     EXPECT_TRUE(interaction->errors.isEmpty());
 }
 

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QEnterEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -721,12 +722,22 @@ TEST_F(DesignerWindow, F1ShowsTheGuideAndAboutNamesTheProgram)
     auto* guide = help->findChild<QTextBrowser*>(QStringLiteral("Guide"));
     EXPECT_TRUE(guide->toPlainText().contains(QStringLiteral("Bands")));
     QString caption;
-    kmtest::onModalWindow("TkmAboutForm", [&caption](QWidget* window) {
+    bool underlined = false;
+    kmtest::onModalWindow("TkmAboutForm", [&](QWidget* window) {
         caption = window->windowTitle();
+        // The contact line underlines under the pointer and opens on a click.
+        auto* contact = window->findChild<QLabel*>(QStringLiteral("Contact"));
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(contact->mapToGlobal(QPoint(2, 2))));
+        QApplication::sendEvent(contact, &enter);
+        underlined = contact->font().underline();
+        QTest::mouseClick(contact, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
         QTest::keyClick(window, Qt::Key_Return);
     });
     action("actAbout")->trigger();
     EXPECT_EQ(caption, QStringLiteral("关于Kalmograph"));
+    EXPECT_TRUE(underlined);
+    ASSERT_EQ(interaction_->opened.size(), 1);
+    EXPECT_TRUE(interaction_->opened.first().endsWith(QLatin1String("user-guide.html")));
 }
 
 }  // namespace
