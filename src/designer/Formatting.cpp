@@ -183,16 +183,15 @@ void ApplyChosenFont(const km::Font& start, const km::Font& chosen, const std::v
         if (!memo || (v->Restrictions & rsDontModify))
             continue;
         km::Font& font = memo->Font;
-        if (chosen.name != start.name)
-            font.name = chosen.name;
-        if (chosen.size != start.size)
-            font.size = chosen.size;
-        if (chosen.color != start.color)
-            font.color = chosen.color;
-        if (chosen.style != start.style)
-            font.style = chosen.style;
-        if (chosen.charset != start.charset)
-            font.charset = chosen.charset;
+        const auto takeChanged = [&](auto member) {
+            if (chosen.*member != start.*member)
+                font.*member = chosen.*member;
+        };
+        takeChanged(&km::Font::name);
+        takeChanged(&km::Font::size);
+        takeChanged(&km::Font::color);
+        takeChanged(&km::Font::style);
+        takeChanged(&km::Font::charset);
     }
     if (chosen.charset != start.charset)
         defaults.FontCharset = chosen.charset;

@@ -1,7 +1,10 @@
+#include "gui/Application.h"
 #include "gui/WindowInteraction.h"
+#include "platform/Error.h"
 #include "platform/Font.h"
 #include "platform/Interaction.h"
 #include "support/GuiTestSupport.h"
+#include "support/RecordingInteraction.h"
 
 #include <QApplication>
 #include <QFontDialog>
@@ -124,6 +127,27 @@ TEST(WindowInteraction, FontDialogStartsFromTheFontAndGivesTheChosenOne)
 
     onModalWindow("TkmFontForm", [](QWidget* window) { QTest::keyClick(window, Qt::Key_Escape); });
     EXPECT_EQ(interaction.ChooseFont(font), std::nullopt);
+}
+
+// A widget whose click handler fails.
+class FailingWidget : public QWidget {
+protected:
+    void mousePressEvent(QMouseEvent*) override { throw km::Error(QStringLiteral("no such dataset")); }
+};
+
+TEST(WindowInteraction, AnErrorLeftByAnEventHandlerIsShownOnce)
+{
+    RecordingScope interaction;
+    FailingWidget widget;
+    const bool handled = TkmApplication::DeliverGuarded([&widget] {
+        QTest::mousePress(&widget, Qt::LeftButton);
+        return false;
+    });
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(interaction->errors, QStringList{QStringLiteral("错误: no such dataset")});
+    // Events that raise nothing are delivered as they are.
+    EXPECT_FALSE(TkmApplication::DeliverGuarded([] { return false; }));
+    EXPECT_EQ(interaction->errors.size(), 1);
 }
 
 }  // namespace

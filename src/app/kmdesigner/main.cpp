@@ -6,12 +6,12 @@
 #include "designer/Registration.h"
 #include "export/ExportFilter.h"
 #include "export/ExportFormats.h"
+#include "gui/Application.h"
 #include "gui/WindowInteraction.h"
 #include "platform/Font.h"
 #include "platform/Locale.h"
 #include "platform/TextCodec.h"
 
-#include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -21,7 +21,7 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    TkmApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Kalmograph"));
     QCoreApplication::setApplicationName(QStringLiteral("kmDesigner报表设计器"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KM_VERSION));
