@@ -5,4 +5,4 @@ root="$(cd "$(dirname "$0")" && pwd)"
 source "$root/tools/setup.sh"
 km_install_packages
 km_build "$root"
-exec "$root/build/src/app/kmdesigner" "$@"
+exec "$root/build/src/app/kmdesigner/kmdesigner" "$@"

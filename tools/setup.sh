@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(cmake g++ pkg-config ninja-build ccache libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
   qt6-image-formats-plugins libxlsxwriter-dev zlib1g-dev fonts-wqy-microhei fonts-liberation2 fonts-crosextra-carlito
   sqlite3 libxml2-utils xvfb xauth poppler-utils imagemagick postgresql unixodbc libsqliteodbc odbc-postgresql valgrind
   libreoffice-writer-nogui libreoffice-calc-nogui chromium cups cups-client printer-driver-cups-pdf)
@@ -29,3 +29,6 @@ km_build() {
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   cmake --build "$build" --parallel "$(nproc)"
 }
+
+# Chinese texts of Qt's own dialogs in the designer.
+PACKAGES+=(qt6-translations-l10n)

@@ -24,6 +24,21 @@ public:
     virtual int ShowModal() = 0;
     virtual bool Modified() const = 0;
     virtual void SetModified(bool modified) = 0;
+
+    // Services that editors, the inspector and objects call back into.
+    // Before a change of the selected objects (records it for undo).
+    virtual void BeforeChange() {}
+    // After such a change: the objects are drawn again, the inspector
+    // refreshed.
+    virtual void AfterChange() {}
+    virtual void RedrawPage() {}
+    // Selects the object of that name on the current page, or goes to page
+    // N for the name "PageN".
+    virtual void SelectObject(const QString& name) { (void)name; }
+    // The database-field chooser: "[" + field + "]", empty when cancelled.
+    virtual QString InsertField() { return QString(); }
+    // The expression builder: its text in brackets, empty when cancelled.
+    virtual QString InsertExpression() { return QString(); }
 };
 
 // flag 1: the designer opened by Design; 0: one opened to edit a prepared page.

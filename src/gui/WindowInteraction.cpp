@@ -3,11 +3,13 @@
 #include "gui/ControlFace.h"
 #include "gui/DialogPageForm.h"
 #include "gui/ExportOptionsForm.h"
+#include "gui/FontForm.h"
 #include "gui/PasswordForm.h"
 #include "gui/ProgressForm.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QUrl>
@@ -37,6 +39,36 @@ bool TkmWindowInteraction::AskYesNo(const QString& caption, const QString& text)
 {
     return QMessageBox::question(parentWindow(), caption, text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
+}
+
+int TkmWindowInteraction::AskYesNoCancel(const QString& caption, const QString& text)
+{
+    switch (QMessageBox::question(parentWindow(), caption, text,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes: return mrYes;
+    case QMessageBox::No: return mrNo;
+    default: return mrCancel;
+    }
+}
+
+std::optional<TkmChosenFile> TkmWindowInteraction::ChooseFile(TkmFileDialogKind kind, const QString& caption,
+                                                              const QStringList& filters, int filterIndex,
+                                                              const QString& fileName)
+{
+    QFileDialog dialog(parentWindow(), caption);
+    dialog.setObjectName(kind == TkmFileDialogKind::Open ? QStringLiteral("OpenDialog")
+                                                         : QStringLiteral("SaveDialog"));
+    dialog.setAcceptMode(kind == TkmFileDialogKind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(kind == TkmFileDialogKind::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    if (filterIndex >= 0 && filterIndex < filters.size())
+        dialog.selectNameFilter(filters.at(filterIndex));
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return TkmChosenFile{dialog.selectedFiles().first(),
+                         std::max(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())))};
 }
 
 std::optional<QString> TkmWindowInteraction::AskPassword()
@@ -125,4 +157,12 @@ void TkmWindowInteraction::SetDialogResult(int modalResult)
 {
     if (dialog_)
         dialog_->SetModalResult(modalResult);
+}
+
+std::optional<km::Font> TkmWindowInteraction::ChooseFont(const km::Font& font)
+{
+    TkmFontForm form(font, parentWindow());
+    if (form.exec() != mrOk)
+        return std::nullopt;
+    return form.ChosenFont();
 }

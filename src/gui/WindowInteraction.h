@@ -20,6 +20,9 @@ public:
     void ShowError(const QString& caption, const QString& text) override;
     void ShowMessage(const QString& caption, const QString& text) override;
     bool AskYesNo(const QString& caption, const QString& text) override;
+    int AskYesNoCancel(const QString& caption, const QString& text) override;
+    std::optional<TkmChosenFile> ChooseFile(TkmFileDialogKind kind, const QString& caption, const QStringList& filters,
+                                            int filterIndex, const QString& fileName) override;
     std::optional<QString> AskPassword() override;
     std::optional<QString> InputBox(const QString& caption, const QString& prompt,
                                     const QString& defaultText) override;
@@ -30,6 +33,7 @@ public:
     void OpenDocument(const QString& fileName) override;
     int ShowDialogPage(TkmPage& page, const std::function<int()>& activate) override;
     void SetDialogResult(int modalResult) override;
+    std::optional<km::Font> ChooseFont(const km::Font& font) override;
 
 private:
     // The window the boxes are shown over: the active window, if any.

@@ -65,6 +65,35 @@ TkmView* TkmPage::Add(std::unique_ptr<TkmView> view)
     return objects_.back().get();
 }
 
+TkmView* TkmPage::Insert(int index, std::unique_ptr<TkmView> view)
+{
+    index = std::clamp(index, 0, Count());
+    view->OwnerPage = this;
+    TkmView* inserted = view.get();
+    objects_.insert(objects_.begin() + index, std::move(view));
+    rebuildObjectList();
+    return inserted;
+}
+
+void TkmPage::Move(int from, int to)
+{
+    if (from == to || from < 0 || to < 0 || from >= Count() || to >= Count())
+        return;
+    auto view = std::move(objects_[static_cast<size_t>(from)]);
+    objects_.erase(objects_.begin() + from);
+    objects_.insert(objects_.begin() + to, std::move(view));
+    rebuildObjectList();
+}
+
+int TkmPage::IndexOf(const TkmView* view) const
+{
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        if (objects_[i].get() == view)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 std::unique_ptr<TkmView> TkmPage::Take(int index)
 {
     auto it = objects_.begin() + index;

@@ -41,8 +41,13 @@ public:
     TkmView* Object(int index) const { return objects_.at(static_cast<size_t>(index)).get(); }
     // Takes ownership of the view and appends it.
     TkmView* Add(std::unique_ptr<TkmView> view);
+    // Takes ownership of the view and puts it at the index (0..Count()).
+    TkmView* Insert(int index, std::unique_ptr<TkmView> view);
     // Gives up ownership of the view at the index without freeing it.
     std::unique_ptr<TkmView> Take(int index);
+    // Moves the view at `from` to `to` in the drawing order.
+    void Move(int from, int to);
+    int IndexOf(const TkmView* view) const;
     void Clear();
     void Delete(int index);
     int IndexOfID(std::int32_t id) const;

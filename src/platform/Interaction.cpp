@@ -1,5 +1,7 @@
 #include "platform/Interaction.h"
 
+#include "platform/Font.h"
+
 #include <QLoggingCategory>
 
 namespace {
@@ -24,7 +26,20 @@ void TkmInteraction::SetDialogResult(int) {}
 
 int TkmInteraction::AskExportOptions(TkmExportFilter&) { return mrOk; }
 
+int TkmInteraction::AskYesNoCancel(const QString& caption, const QString& text)
+{
+    return AskYesNo(caption, text) ? mrYes : mrNo;
+}
+
+std::optional<TkmChosenFile> TkmInteraction::ChooseFile(TkmFileDialogKind, const QString&, const QStringList&, int,
+                                                        const QString&)
+{
+    return std::nullopt;
+}
+
 void TkmInteraction::OpenDocument(const QString&) {}
+
+std::optional<km::Font> TkmInteraction::ChooseFont(const km::Font&) { return std::nullopt; }
 
 void TkmUnattendedInteraction::ShowError(const QString& caption, const QString& text)
 {

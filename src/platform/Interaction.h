@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -8,10 +9,23 @@
 
 class TkmExportFilter;
 class TkmPage;
+namespace km {
+struct Font;
+}
 
 // Modal results.
 inline constexpr int mrOk = 1;
 inline constexpr int mrCancel = 2;
+inline constexpr int mrYes = 6;
+inline constexpr int mrNo = 7;
+
+enum class TkmFileDialogKind { Open, Save };
+
+// A file the user chose, with the index (from 0) of the filter in force.
+struct TkmChosenFile {
+    QString FileName;
+    int FilterIndex = 0;
+};
 
 // Everything that asks or tells the user goes through here: message boxes,
 // questions, the password form, input boxes, the progress window, dialog
@@ -29,6 +43,15 @@ public:
     virtual void ShowMessage(const QString& caption, const QString& text) = 0;
     // A Yes/No question; true for Yes.
     virtual bool AskYesNo(const QString& caption, const QString& text) = 0;
+    // A Yes/No/Cancel question: mrYes, mrNo or mrCancel. Without a window
+    // of its own it is asked as a Yes/No question.
+    virtual int AskYesNoCancel(const QString& caption, const QString& text);
+    // The open or save file dialog over the filters ("Name (*.ext)"),
+    // starting with the given filter and file; nothing when cancelled.
+    // Without a desktop nobody chooses.
+    virtual std::optional<TkmChosenFile> ChooseFile(TkmFileDialogKind kind, const QString& caption,
+                                                    const QStringList& filters, int filterIndex,
+                                                    const QString& fileName);
     // The password form; nothing when cancelled.
     virtual std::optional<QString> AskPassword() = 0;
     // An input box; nothing when cancelled.
@@ -59,6 +82,9 @@ public:
     // Shows a finished export file in the program the desktop opens such
     // files with. Without a desktop nothing happens.
     virtual void OpenDocument(const QString& fileName);
+    // The font dialog, starting from the font (name, size, style, colour);
+    // nothing when cancelled. Without a desktop nobody chooses.
+    virtual std::optional<km::Font> ChooseFont(const km::Font& font);
 };
 
 // Nobody to ask: errors and messages go to the log (category

@@ -129,10 +129,10 @@ protected:
 
 TEST_F(EditPreparedPage, KeepsTheEditWhenTheUserSaysSo)
 {
-    interaction->yesNoAnswer = true;
+    interaction->yesNoAnswers = {true};
     ASSERT_TRUE(report.EditPreparedPage(1));
     EXPECT_EQ(log, (QStringList{QStringLiteral("flag 0"), QStringLiteral("pages 1")}));
-    EXPECT_EQ(interaction->questions, QStringList{QStringLiteral("保存变动?")});
+    EXPECT_EQ(interaction->questions, QStringList{QStringLiteral("确认: 保存变动?")});
     EXPECT_EQ(firstText(1), QStringLiteral("EDITED"));
     EXPECT_EQ(firstText(0), QStringLiteral("PAGE-1"));
     // The template is as it was.
@@ -143,7 +143,7 @@ TEST_F(EditPreparedPage, KeepsTheEditWhenTheUserSaysSo)
 
 TEST_F(EditPreparedPage, DropsTheEditWhenTheUserSaysNo)
 {
-    interaction->yesNoAnswer = false;
+    interaction->yesNoAnswers = {false};
     ASSERT_TRUE(report.EditPreparedPage(1));
     EXPECT_EQ(firstText(1), QStringLiteral("PAGE-2"));
 }

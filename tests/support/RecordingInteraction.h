@@ -1,8 +1,13 @@
 #pragma once
 
+#include "platform/Font.h"
 #include "platform/Interaction.h"
 
 #include <QStringList>
+
+#include <deque>
+#include <optional>
+#include <vector>
 
 // Answers like the command line and remembers every message it was given.
 class RecordingInteraction : public TkmInteraction {
@@ -10,10 +15,27 @@ public:
 
     void ShowError(const QString& caption, const QString& text) override { errors << caption + QStringLiteral(": ") + text; }
     void ShowMessage(const QString&, const QString& text) override { messages << text; }
-    bool AskYesNo(const QString&, const QString& text) override
+    // Questions take the prepared answers in turn; without one, No.
+    bool AskYesNo(const QString& caption, const QString& text) override
     {
-        questions << text;
-        return yesNoAnswer;
+        questions << caption + QStringLiteral(": ") + text;
+        return next(yesNoAnswers, false);
+    }
+    int AskYesNoCancel(const QString& caption, const QString& text) override
+    {
+        questions << caption + QStringLiteral(": ") + text;
+        return next(yesNoCancelAnswers, mrNo);
+    }
+    // File dialogs take the prepared choices in turn; without one (or with
+    // an empty name), cancelled.
+    std::optional<TkmChosenFile> ChooseFile(TkmFileDialogKind, const QString&, const QStringList& filters, int,
+                                            const QString&) override
+    {
+        fileFilters = filters;
+        const TkmChosenFile chosen = next(files, TkmChosenFile());
+        if (chosen.FileName.isEmpty())
+            return std::nullopt;
+        return chosen;
     }
     std::optional<QString> AskPassword() override
     {
@@ -39,6 +61,12 @@ public:
         return exportOptionsAnswer;
     }
     void OpenDocument(const QString& fileName) override { opened << fileName; }
+    // The font dialog offers `font` and answers fontAnswer (none: cancelled).
+    std::optional<km::Font> ChooseFont(const km::Font& font) override
+    {
+        fontsOffered.push_back(font);
+        return fontAnswer;
+    }
 
     QStringList errors;
     QStringList messages;
@@ -54,6 +82,24 @@ public:
     int exportOptionsAnswer = mrOk;
     int exportOptionsAsked = 0;
     QStringList opened;
+    QStringList questions;
+    std::deque<bool> yesNoAnswers;
+    std::deque<int> yesNoCancelAnswers;
+    std::deque<TkmChosenFile> files;
+    QStringList fileFilters;
+    std::vector<km::Font> fontsOffered;
+    std::optional<km::Font> fontAnswer;
+
+private:
+    template <typename T>
+    static T next(std::deque<T>& answers, T fallback)
+    {
+        if (answers.empty())
+            return fallback;
+        T answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
 };
 
 // Installs a recording interaction for the life of the scope.

@@ -6,26 +6,35 @@
 #include "designer/Registration.h"
 #include "export/ExportFilter.h"
 #include "export/ExportFormats.h"
+#include "gui/Application.h"
 #include "gui/PreviewRegistration.h"
 #include "gui/WindowInteraction.h"
 #include "platform/Font.h"
 #include "platform/Locale.h"
 #include "platform/TextCodec.h"
 
-#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <memory>
 #include <vector>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    TkmApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Kalmograph"));
     QCoreApplication::setApplicationName(QStringLiteral("kmDesigner报表设计器"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KM_VERSION));
     km::TextCodec::setCurrentCodePage(km::TextCodec::codePageFromSettingsStore());
     km::FormatSettings::setCurrent(km::FormatSettings::fromSettingsStore());
     km::installFontSubstitutions();
+    // Qt's own dialogs (files, fonts, colours) and buttons speak the
+    // program's language.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
     SetInteraction(std::make_unique<TkmWindowInteraction>());
     RegisterDesigner();
     RegisterPreviewWindow();

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class QWidget;
+class TkmBandView;
+class TkmPage;
+class TkmReport;
+class TkmView;
+struct TkmDesignerOptions;
+
+// The dialogs the designer opens on objects, pages and the report. This
+// base holds plain stand-ins (a list of band types, a plain text box, the
+// file dialog for templates); the editors of the designer replace it with
+// their own through SetDesignerEditors. Each returns true when the user
+// confirmed and the edited thing changed.
+class TkmDesignerEditors {
+public:
+    virtual ~TkmDesignerEditors() = default;
+
+    // The band-type chooser for a band on the page; on a sub-report page
+    // the types a sub-report cannot print are left out.
+    virtual std::optional<int> ChooseBandType(QWidget* parent, const TkmPage& page, bool subReportPage);
+    // The text editor of an object (its text lines).
+    virtual bool EditText(QWidget* parent, TkmView& view);
+    // The object's own editor: text objects open the text editor; other
+    // kinds have none here.
+    virtual bool EditObject(QWidget* parent, TkmView& view);
+    // The data-source, group or vertical-band editor of a band.
+    virtual bool EditBand(QWidget* parent, TkmBandView& band);
+    // Page options; a new page is kept only when they are confirmed.
+    virtual bool PageOptions(QWidget* parent, TkmPage& page, TkmDesignerOptions& options);
+    // The script of a dialog page.
+    virtual bool EditPageScript(QWidget* parent, TkmPage& page);
+    virtual bool ReportOptions(QWidget* parent, TkmReport& report);
+    virtual bool DesignerOptions(QWidget* parent, TkmDesignerOptions& options);
+    virtual bool DataDictionary(QWidget* parent, TkmReport& report);
+    // The new-report dialog: the full path of the chosen template.
+    virtual std::optional<QString> ChooseTemplate(QWidget* parent);
+    // The new-template dialog: description lines and picture.
+    virtual bool DescribeTemplate(QWidget* parent, QStringList& description, QImage& picture);
+};
+
+void SetDesignerEditors(std::unique_ptr<TkmDesignerEditors> editors);
+TkmDesignerEditors& DesignerEditors();
+
+// Whether the chooser offers the band type (0 to 21) for the page: types
+// that repeat always, others while the page has none of them; on a
+// sub-report page no title, summary, page or column header and footer, and
+// no group header or footer.
+bool BandTypeAvailable(int type, const TkmPage& page, bool subReportPage);
