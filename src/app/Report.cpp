@@ -4,6 +4,7 @@
 #include "engine/Preparation.h"
 #include "engine/ValueResolver.h"
 #include "export/ExportDriver.h"
+#include "export/ExportFilter.h"
 #include "export/PageRange.h"
 #include "model/EngineState.h"
 #include "platform/Interaction.h"
@@ -41,6 +42,13 @@ bool TkmReport::ExportPrepared(TkmExportFilter& filter, const QString& fileName)
 bool TkmReport::ExportPrepared(TkmExportFilter& filter, const QString& fileName, const TkmPageRange& pages)
 {
     return km::ExportPrepared(*this, filter, fileName, pages);
+}
+
+bool TkmReport::PrepareAndExport(TkmExportFilter& filter, const QString& fileName, const TkmPageRange& pages)
+{
+    if (DoublePassReport || !filter.TakesPagesAsFormed())
+        return Prepare() && ExportPrepared(filter, fileName, pages);
+    return km::ExportWhilePreparing(*this, filter, fileName, pages, [this] { return Prepare(); });
 }
 
 int TkmReport::Design()

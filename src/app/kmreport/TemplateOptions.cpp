@@ -41,7 +41,7 @@ void TemplateOptions::Help(QTextStream& out)
 }
 
 Prepared PrepareTemplate(TkmReport& report, const QString& fileName, const TemplateOptions& options,
-                         const QString& who, QTextStream& err)
+                         const QString& who, QTextStream& err, const std::function<bool()>& prepare)
 {
     if (!QFileInfo::exists(fileName)) {
         err << who << ": " << fileName << ": no such file\n";
@@ -65,7 +65,7 @@ Prepared PrepareTemplate(TkmReport& report, const QString& fileName, const Templ
     }
     for (const auto& [name, expression] : options.variables)
         report.Dictionary.VariableList.SetVariable(name, km::Variant(expression));
-    if (report.Prepare())
+    if (prepare ? prepare() : report.Prepare())
         return Prepared::Ready;
     if (Engine().ErrorFlag) {
         err << who << ": " << fileName << ": the report could not be prepared\n";

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -33,9 +34,11 @@ struct TemplateOptions {
 enum class Prepared { Ready, Failed, Cancelled };
 
 // Loads a template (.kmf, or .kmt with its description), sets the
-// variables and prepares it. What went wrong goes to `err` after `who`
-// ("kmreport export: ..."); evaluation errors have been shown already.
+// variables and prepares it, with TkmReport::Prepare or with `prepare` when
+// one is given (true when the pages were built). What went wrong goes to
+// `err` after `who` ("kmreport export: ..."); evaluation errors have been
+// shown already.
 Prepared PrepareTemplate(TkmReport& report, const QString& fileName, const TemplateOptions& options,
-                         const QString& who, QTextStream& err);
+                         const QString& who, QTextStream& err, const std::function<bool()>& prepare = {});
 
 }  // namespace kmreport
