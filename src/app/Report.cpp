@@ -4,6 +4,7 @@
 #include "engine/Preparation.h"
 #include "engine/ValueResolver.h"
 #include "export/ExportDriver.h"
+#include "export/ExportFilter.h"
 #include "export/PageRange.h"
 #include "model/EngineState.h"
 #include "platform/Error.h"
@@ -77,6 +78,25 @@ bool TkmReport::ExportPrepared(TkmExportFilter& filter, const QString& fileName,
 {
     const PanelPagesBack back(*this);
     return km::ExportPrepared(*this, filter, fileName, pages);
+}
+
+TkmPrepareResult TkmReport::PrepareAndExport(TkmExportFilter& filter, const QString& fileName,
+                                             const TkmPageRange& pages)
+{
+    if (DoublePassReport || !filter.TakesPagesAsFormed()) {
+        const TkmPrepareResult prepared = TryPrepare();
+        if (prepared != TkmPrepareResult::Prepared)
+            return prepared;
+        return ExportPrepared(filter, fileName, pages) ? prepared : TkmPrepareResult::Cancelled;
+    }
+    TkmPrepareResult prepared = TkmPrepareResult::Cancelled;
+    const bool exported = km::ExportWhilePreparing(*this, filter, fileName, pages, [&] {
+        prepared = TryPrepare();
+        return prepared == TkmPrepareResult::Prepared;
+    });
+    if (exported)
+        return TkmPrepareResult::Prepared;
+    return prepared == TkmPrepareResult::Prepared ? TkmPrepareResult::Cancelled : prepared;
 }
 
 int TkmReport::Design()

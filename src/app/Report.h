@@ -115,6 +115,11 @@ public:
     // the export was called off (event, options or cancel).
     bool ExportPrepared(TkmExportFilter& filter, const QString& fileName);
     bool ExportPrepared(TkmExportFilter& filter, const QString& fileName, const TkmPageRange& pages);
+    // Prepares the template and exports it in one go. A single-pass report
+    // going to a format that takes pages as they come is exported while it
+    // is prepared, and its pages are not kept; any other is prepared, then
+    // exported. Cancelled when the export was called off.
+    TkmPrepareResult PrepareAndExport(TkmExportFilter& filter, const QString& fileName, const TkmPageRange& pages);
     // Runs the designer modally; mrCancel without a registered designer.
     int Design();
 

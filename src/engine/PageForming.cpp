@@ -160,6 +160,7 @@ void TkmPageFormer::formReportPage()
     } else {
         bodyPlaced_ = false;
         prepared.AddPage(Page);
+        prepared.FinishPagesBefore(prepared.Count() - 1);
         CurY = TopMargin();
         ShowBand(bands_[btOverlay]);
         ShowBand(bands_[btNone]);
@@ -360,6 +361,8 @@ void TkmPageFormer::NewPage()
     ColumnX -= pageColumnOffset;
     BottomY = BottomLimit();
     Run.Prepared().AddPage(Page);
+    // Footers are on every page before the new one: they are finished.
+    Run.Prepared().FinishPagesBefore(Run.Prepared().Count() - 1);
     Run.AppendPage = false;
     footerPrinted_ = false;
     bodyPlaced_ = false;

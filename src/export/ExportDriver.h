@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TkmExportFilter;
 class TkmPageRange;
 class TkmReportDocument;
@@ -15,5 +17,16 @@ namespace km {
 // (event, options or cancel).
 bool ExportPrepared(TkmReportDocument& report, TkmExportFilter& filter, const QString& fileName,
                     const TkmPageRange& pages);
+
+// The same export while the report is prepared: `prepare` runs the
+// preparation (and answers whether it built the pages), and every page goes
+// to the filter as soon as the preparation has finished it; the pages are
+// not kept. For single-pass reports and filters that take pages as they
+// come (TkmExportFilter::TakesPagesAsFormed). The file appears only when
+// preparation and export are complete; an error of the filter raises after
+// the preparation has stopped. False when the export was called off or the
+// preparation did not build the pages (it has said why).
+bool ExportWhilePreparing(TkmReportDocument& report, TkmExportFilter& filter, const QString& fileName,
+                          const TkmPageRange& pages, const std::function<bool()>& prepare);
 
 }  // namespace km

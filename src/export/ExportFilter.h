@@ -69,6 +69,11 @@ public:
     // False for formats that write only files beside the export file (one
     // picture per page, ...): no export file is made then.
     virtual bool WritesMainFile() const { return true; }
+    // True for formats that can take each page as soon as the preparation
+    // has finished it, looking at no other page of the report: a template
+    // prepared for such an export is exported while it is prepared
+    // (km::ExportWhilePreparing) and its pages are not kept.
+    virtual bool TakesPagesAsFormed() const { return false; }
     // Formats with a page range of their own take the range and answer
     // true (they then see every page and skip the others themselves);
     // for the others the report limits the pages it hands over.

@@ -21,6 +21,7 @@ class TkmHTML2Export : public TkmExportFilter {
 public:
     TkmHTML2Export();
     QString ClassName() const override { return QStringLiteral("TkmHTML2Export"); }
+    bool TakesPagesAsFormed() const override { return true; }
 
     // Published.
     bool ExportPictures = true;

@@ -29,6 +29,7 @@ public:
     std::unique_ptr<TkmPageBitmap> PageImage;
 
     bool WritesMainFile() const override { return false; }
+    bool TakesPagesAsFormed() const override { return true; }
     bool AcceptPageRange(const TkmPageRange& range) override;
 
     void BeginExportDoc() override;

@@ -20,6 +20,7 @@ class TkmOLEExcelExport : public TkmExportFilter {
 public:
     TkmOLEExcelExport();
     QString ClassName() const override { return QStringLiteral("TkmOLEExcelExport"); }
+    bool TakesPagesAsFormed() const override { return true; }
 
     // Published properties.
     bool CellsMerged = true;

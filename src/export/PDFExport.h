@@ -22,6 +22,7 @@ public:
     TkmPDFExport();
     ~TkmPDFExport() override;
     QString ClassName() const override { return QStringLiteral("TkmPDFExport"); }
+    bool TakesPagesAsFormed() const override { return true; }
 
     // Drawing resolution in dots per inch.
     static constexpr int kResolution = 1200;

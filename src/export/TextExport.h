@@ -15,6 +15,7 @@ class TkmTextExport : public TkmExportFilter {
 public:
     TkmTextExport();
     QString ClassName() const override { return QStringLiteral("TkmTextExport"); }
+    bool TakesPagesAsFormed() const override { return true; }
 
     // Published properties. A character cell is 6.5 / ScaleX report units
     // wide, a line slot 14 / ScaleY high.

@@ -27,10 +27,7 @@ constexpr std::uint8_t kPageStreamVersion = km::kCurrentStreamVersion;
 template <typename Take>
 void readObjects(const QByteArray& stream, Take take)
 {
-    QByteArray data = stream;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    km::StreamReader s(buffer);
+    km::StreamReader s(stream);
     s.setVersion(s.ReadByte());
     while (!s.atEnd()) {
         const std::uint8_t kind = s.ReadByte();
@@ -61,15 +58,50 @@ void settleAutoWidth(TkmView& view)
 TkmPreparedPage::TkmPreparedPage() = default;
 TkmPreparedPage::~TkmPreparedPage() = default;
 
+void TkmEMFPages::notHeld(int index) const
+{
+    if (index >= 0 && index < dropped_)
+        throw km::Error(QStringLiteral("Page %1 was handed on when it was finished and is no longer held").arg(index + 1));
+    throw km::Error(QStringLiteral("There is no page %1 of %2").arg(index + 1).arg(Count()));
+}
+
+TkmPreparedPage& TkmEMFPages::Pages(int index)
+{
+    if (index < dropped_ || index >= Count())
+        notHeld(index);
+    return *pages_[static_cast<size_t>(index - dropped_)];
+}
+
+const TkmPreparedPage& TkmEMFPages::Pages(int index) const
+{
+    if (index < dropped_ || index >= Count())
+        notHeld(index);
+    return *pages_[static_cast<size_t>(index - dropped_)];
+}
+
 void TkmEMFPages::Delete(int index)
 {
-    pages_.erase(pages_.begin() + index);
+    Pages(index);
+    pages_.erase(pages_.begin() + (index - dropped_));
     opened_.clear();
+}
+
+void TkmEMFPages::FinishPagesBefore(int index)
+{
+    index = std::min(index, Count());
+    finished_ = std::max(finished_, index);
+    if (!sink_)
+        return;
+    while (dropped_ < finished_) {
+        sink_->PageFinished(dropped_);
+        pages_.pop_front();
+        ++dropped_;
+    }
 }
 
 QByteArray TkmEMFPages::PageStream(int index) const
 {
-    const TkmPreparedPage& page = *pages_.at(static_cast<size_t>(index));
+    const TkmPreparedPage& page = Pages(index);
     return page.Packed ? qUncompress(page.Stream) : page.Stream;
 }
 
@@ -90,7 +122,7 @@ void TkmEMFPages::PackFinishedPages()
     // Small pages are not worth the time; the rest shrink several times over.
     constexpr qsizetype kWorthPacking = 512;
     for (int index : opened_) {
-        if (index < 0 || index >= Count() - 1)
+        if (index < dropped_ || index >= Count() - 1)
             continue;
         TkmPreparedPage& page = Pages(index);
         if (!page.Packed && page.Stream.size() >= kWorthPacking) {
@@ -118,7 +150,9 @@ void TkmEMFPages::Insert(int index, const TkmPage& source)
     page->RightMargin = source.RightMarginValue;
     page->BottomMargin = source.BottomMarginValue;
     page->Metrics = source.Metrics;
-    const auto at = index < Count() ? pages_.begin() + std::max(0, index) : pages_.end();
+    if (index < dropped_ && dropped_ > 0)
+        notHeld(index);
+    const auto at = index < Count() ? pages_.begin() + std::max(0, index - dropped_) : pages_.end();
     pages_.insert(at, std::move(page));
 }
 
@@ -127,7 +161,11 @@ void TkmEMFPages::AddPage(const TkmPage& source)
     if (Count() > 0)
         opened_.push_back(Count() - 1);
     Insert(Count(), source);
-    PackFinishedPages();
+    // Pages handed to a sink are not worth packing first.
+    if (sink_)
+        opened_.clear();
+    else
+        PackFinishedPages();
     const TkmEngineState& engine = Engine();
     if (engine.CurrentReport && engine.CurrentReport->OnBeginPage)
         engine.CurrentReport->OnBeginPage(engine.PageNo);
@@ -137,10 +175,17 @@ void TkmEMFPages::AddPage(const TkmPage& source)
 
 void TkmEMFPages::WriteObject(int index, TkmView& view)
 {
-    QBuffer buffer(&openStream(index));
-    buffer.open(QIODevice::Append);
-    km::StreamWriter writer(buffer);
-    view.PrintTo(writer);
+    // The record is made apart and added when it is complete: the view's
+    // script may show bands that add to this page or finish pages (which
+    // are then packed or handed on) while it is printed. Its offsets count
+    // from the page stream's start, where it will go.
+    QByteArray record;
+    {
+        km::StreamWriter writer(record, [this, index] { return openStream(index).size(); });
+        view.PrintTo(writer);
+    }
+    if (!record.isEmpty())
+        openStream(index).append(record);
 }
 
 namespace {
@@ -195,9 +240,7 @@ void TkmEMFPages::PageToObjects(int index)
     if (!record.Page)
         return;
     QByteArray stream;
-    QBuffer buffer(&stream);
-    buffer.open(QIODevice::WriteOnly);
-    km::StreamWriter w(buffer);
+    km::StreamWriter w(stream);
     w.WriteByte(kPageStreamVersion);
     for (TkmView* view : record.Page->ObjectList()) {
         view->ExpandedText = view->Memo;
@@ -270,6 +313,8 @@ TkmView* TkmEMFPages::ObjectAt(int index, const QPoint& point)
 
 void TkmEMFPages::SaveToStream(QIODevice& device) const
 {
+    if (dropped_ > 0)
+        notHeld(0);
     km::StreamWriter s(device);
     s.WriteByte(km::kCurrentStreamVersion);
     s.WriteByte(0);  // page streams are stored uncompressed
@@ -300,7 +345,7 @@ void TkmEMFPages::LoadFromStream(QIODevice& device)
 {
     // Read completely before anything is replaced: a damaged file leaves the
     // pages there were.
-    std::vector<std::unique_ptr<TkmPreparedPage>> pages;
+    std::deque<std::unique_ptr<TkmPreparedPage>> pages;
     km::StreamReader s(device);
     std::uint8_t version = s.ReadByte();
     if (version < 24 || version > 31) {
@@ -357,4 +402,6 @@ void TkmEMFPages::LoadFromStream(QIODevice& device)
         report_->GeneratorVersion = s.ReadByte();
     pages_ = std::move(pages);
     opened_.clear();
+    dropped_ = 0;
+    finished_ = 0;
 }

@@ -8,6 +8,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,17 @@ struct TkmPreparedPage {
     ~TkmPreparedPage();
 };
 
+// Takes the pages of a report one by one as the preparation finishes them
+// (an export that runs while the report is prepared).
+class TkmPageSink {
+public:
+    virtual ~TkmPageSink() = default;
+    // Nothing more will be written to page `index` (counted from 0 over the
+    // whole report). The page is still in the store during the call and is
+    // dropped from it afterwards.
+    virtual void PageFinished(int index) = 0;
+};
+
 // The pages of a prepared report, and the prepared-report file (.kmp).
 class TkmEMFPages {
 public:
@@ -49,12 +61,17 @@ public:
     TkmEMFPages(const TkmEMFPages&) = delete;
     TkmEMFPages& operator=(const TkmEMFPages&) = delete;
 
-    int Count() const { return static_cast<int>(pages_.size()); }
-    TkmPreparedPage& Pages(int index) { return *pages_.at(static_cast<size_t>(index)); }
+    // Pages formed so far, those handed to a sink included.
+    int Count() const { return dropped_ + static_cast<int>(pages_.size()); }
+    // A page held by the store (not one handed to a sink and dropped).
+    TkmPreparedPage& Pages(int index);
+    const TkmPreparedPage& Pages(int index) const;
     void Clear()
     {
         pages_.clear();
         opened_.clear();
+        dropped_ = 0;
+        finished_ = 0;
     }
     void Delete(int index);
     // Exchanges the pages with those of another store (a preview takes a
@@ -69,6 +86,15 @@ public:
     void Insert(int index, const TkmPage& templatePage);
     // Appends a page and tells the reports that a page began.
     void AddPage(const TkmPage& templatePage);
+
+    // While a sink is set, the pages the preparation finishes go to it and
+    // are dropped from the store instead of being kept (compressed).
+    void SetSink(TkmPageSink* sink) { sink_ = sink; }
+    // The preparation will write nothing more to the pages before `index`:
+    // with a sink, they are handed to it, in order, and dropped.
+    void FinishPagesBefore(int index);
+    // The first page the store still holds.
+    int FirstHeld() const { return dropped_; }
 
     // Appends one prepared object record to the page's stream.
     void WriteObject(int index, TkmView& view);
@@ -95,9 +121,15 @@ public:
 private:
     // The page's stream, uncompressed for changes.
     QByteArray& openStream(int index);
+    [[noreturn]] void notHeld(int index) const;
 
     TkmReportDocument* report_;
     std::vector<int> opened_;
-    std::vector<std::unique_ptr<TkmPreparedPage>> pages_;
+    // Pages from dropped_ on; the ones before went to the sink.
+    std::deque<std::unique_ptr<TkmPreparedPage>> pages_;
+    int dropped_ = 0;
+    // Pages before this one are finished.
+    int finished_ = 0;
+    TkmPageSink* sink_ = nullptr;
     km::PageCompressor compressor_;
 };

@@ -17,8 +17,6 @@ void TkmMemoView::ExportItem(TkmExportTarget& target)
     const km::ScopedValue<decltype(TkmEngineState::TextLineSink)> sink(
         Engine().TextLineSink, [&target](const TkmRect& box, int x, int y, const QString& line, std::uint16_t sides,
                                          TkmView* view) { target.ExportTextLine(box, x, y, line, sides, view); });
-    QPainter& canvas = target.ScratchCanvas();
-    canvas.save();
-    Paint(canvas);
-    canvas.restore();
+    // Nothing is drawn for an exporter: the canvas's state stays as it is.
+    Paint(target.ScratchCanvas());
 }

@@ -33,6 +33,22 @@ QByteArray encodingName(int codePage)
     }
 }
 
+bool isAscii(const char16_t* text, qsizetype size)
+{
+    char16_t bits = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        bits |= text[i];
+    return bits < 0x80;
+}
+
+bool isAscii(const char* bytes, qsizetype size)
+{
+    unsigned char bits = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        bits |= static_cast<unsigned char>(bytes[i]);
+    return bits < 0x80;
+}
+
 std::unique_ptr<TextCodec>& currentCodec()
 {
     static std::unique_ptr<TextCodec> codec = std::make_unique<TextCodec>();
@@ -48,6 +64,12 @@ TextCodec::TextCodec(int codePage)
 {
     if (!encoder_.isValid() || !decoder_.isValid())
         throw Error(QStringLiteral("Code page %1 is not supported").arg(codePage));
+    // Some DOS code pages give control bytes pictures: ask the converter.
+    QByteArray ascii(128, Qt::Uninitialized);
+    for (int i = 0; i < 128; ++i)
+        ascii[i] = static_cast<char>(i);
+    const QString text = QString::fromLatin1(ascii);
+    asciiCompatible_ = encoder_.encode(text) == ascii && QString(decoder_.decode(ascii)) == text;
 }
 
 QByteArray TextCodec::name() const { return encodingName(codePage_); }
@@ -56,19 +78,20 @@ QByteArray TextCodec::encode(const QString& text) const
 {
     if (text.isEmpty())
         return QByteArray();
+    if (asciiCompatible_ && isAscii(reinterpret_cast<const char16_t*>(text.constData()), text.size()))
+        return text.toLatin1();
     return encoder_.encode(text);
 }
 
-QString TextCodec::decode(const QByteArray& bytes) const
-{
-    if (bytes.isEmpty())
-        return QString();
-    return decoder_.decode(bytes);
-}
+QString TextCodec::decode(const QByteArray& bytes) const { return decode(bytes.constData(), bytes.size()); }
 
 QString TextCodec::decode(const char* data, qsizetype size) const
 {
-    return decode(QByteArray::fromRawData(data, size));
+    if (size <= 0)
+        return QString();
+    if (asciiCompatible_ && isAscii(data, size))
+        return QString::fromLatin1(data, size);
+    return decoder_.decode(QByteArrayView(data, size));
 }
 
 const TextCodec& TextCodec::current() { return *currentCodec(); }

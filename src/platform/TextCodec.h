@@ -34,6 +34,9 @@ public:
 
 private:
     int codePage_;
+    // Bytes below 128 stand for the same characters (as in GBK, Big5, the
+    // Windows code pages, UTF-8): plain ASCII text needs no conversion.
+    bool asciiCompatible_ = false;
     mutable QStringEncoder encoder_;
     mutable QStringDecoder decoder_;
 };

@@ -85,6 +85,11 @@ private:
 
     // Keyed by the upper-cased name as asked.
     QHash<QString, std::shared_ptr<TkmFieldAccess>> fieldCache_;
+    // The same fields by the name exactly as written: expressions ask for
+    // the same spelling record after record, and need not upper-case it.
+    QHash<QString, std::shared_ptr<TkmFieldAccess>> spelledCache_;
+    // The cached field of the name, or none.
+    TkmFieldAccess* cachedField(const QString& name);
     // Variables whose expressions are being evaluated.
     QSet<QString> evaluating_;
 

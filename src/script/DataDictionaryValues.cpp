@@ -23,7 +23,22 @@ private:
 
 }  // namespace
 
-void TkmDataDictionary::ClearCache() { fieldCache_.clear(); }
+void TkmDataDictionary::ClearCache()
+{
+    fieldCache_.clear();
+    spelledCache_.clear();
+}
+
+TkmFieldAccess* TkmDataDictionary::cachedField(const QString& name)
+{
+    if (const auto spelled = spelledCache_.constFind(name); spelled != spelledCache_.constEnd())
+        return spelled->get();
+    const auto cached = fieldCache_.constFind(name.toUpper());
+    if (cached == fieldCache_.constEnd())
+        return nullptr;
+    spelledCache_.insert(name, *cached);
+    return cached->get();
+}
 
 bool TkmDataDictionary::cacheField(const QString& name, const QString& reference)
 {
@@ -59,7 +74,7 @@ QString TkmDataDictionary::fieldReference(const QString& name) const
 
 bool TkmDataDictionary::IsVariable(const QString& name)
 {
-    if (fieldCache_.contains(name.toUpper()))
+    if (cachedField(name))
         return true;
     if (HasVariable(name)) {
         const km::Variant value = VariableList.GetVariable(name);
@@ -72,9 +87,9 @@ bool TkmDataDictionary::IsVariable(const QString& name)
 
 km::Variant TkmDataDictionary::GetValue(const QString& name)
 {
+    if (TkmFieldAccess* field = cachedField(name))
+        return field->Value();
     const QString key = name.toUpper();
-    if (const auto cached = fieldCache_.constFind(key); cached != fieldCache_.constEnd())
-        return (*cached)->Value();
     if (!HasVariable(name))
         return km::Variant::null();
     km::script::TkmGlobals& globals = km::script::Globals();

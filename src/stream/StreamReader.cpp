@@ -3,17 +3,38 @@
 #include "platform/Error.h"
 #include "platform/TextCodec.h"
 
+#include <QBuffer>
 #include <QtEndian>
 #include <cstring>
 
 namespace km {
 
-StreamReader::StreamReader(QIODevice& device, std::uint8_t version) : device_(device), version_(version) {}
+StreamReader::StreamReader(QIODevice& device, std::uint8_t version) : device_(&device), version_(version) {}
+
+StreamReader::StreamReader(const QByteArray& bytes, std::uint8_t version)
+    : version_(version), inMemory_(true), bytes_(bytes), memory_(bytes_.constData()), size_(bytes_.size())
+{
+}
+
+StreamReader::~StreamReader() = default;
+
+QIODevice& StreamReader::device()
+{
+    if (inMemory_) {
+        buffer_ = std::make_unique<QBuffer>();
+        buffer_->setData(bytes_);
+        buffer_->open(QIODevice::ReadOnly);
+        buffer_->seek(at_);
+        device_ = buffer_.get();
+        inMemory_ = false;
+    }
+    return *device_;
+}
 
 void StreamReader::cutShort(qint64 wanted) const
 {
     throw StreamError(QStringLiteral("Unexpected end of stream at offset %1 (%2 more bytes needed)")
-                          .arg(device_.pos())
+                          .arg(pos())
                           .arg(wanted));
 }
 
@@ -21,17 +42,30 @@ void StreamReader::readExactly(void* target, qint64 count)
 {
     if (count == 0)
         return;
-    const qint64 got = device_.read(static_cast<char*>(target), count);
+    if (inMemory_) {
+        if (count > size_ - at_)
+            cutShort(count - (size_ - at_));
+        std::memcpy(target, memory_ + at_, static_cast<size_t>(count));
+        at_ += count;
+        return;
+    }
+    const qint64 got = device_->read(static_cast<char*>(target), count);
     if (got < 0)
-        throw StreamError(QStringLiteral("Read error: %1").arg(device_.errorString()));
+        throw StreamError(QStringLiteral("Read error: %1").arg(device_->errorString()));
     if (got != count)
         cutShort(count - got);
 }
 
 void StreamReader::seek(qint64 pos)
 {
-    if (pos < 0 || pos > device_.size() || !device_.seek(pos))
-        throw StreamError(QStringLiteral("Cannot move to offset %1 of a stream of %2 bytes").arg(pos).arg(device_.size()));
+    if (inMemory_) {
+        if (pos < 0 || pos > size_)
+            throw StreamError(QStringLiteral("Cannot move to offset %1 of a stream of %2 bytes").arg(pos).arg(size_));
+        at_ = pos;
+        return;
+    }
+    if (pos < 0 || pos > device_->size() || !device_->seek(pos))
+        throw StreamError(QStringLiteral("Cannot move to offset %1 of a stream of %2 bytes").arg(pos).arg(device_->size()));
 }
 
 void StreamReader::skip(qint64 count)
@@ -43,6 +77,8 @@ void StreamReader::skip(qint64 count)
 
 std::uint8_t StreamReader::ReadByte()
 {
+    if (inMemory_ && at_ < size_)
+        return static_cast<std::uint8_t>(memory_[at_++]);
     std::uint8_t b = 0;
     readExactly(&b, 1);
     return b;
@@ -88,17 +124,35 @@ QByteArray StreamReader::ReadBytes(qint64 count)
 {
     if (count < 0 || count > remaining())
         cutShort(count - remaining());
+    if (inMemory_) {
+        const QByteArray bytes = bytes_.mid(at_, count);
+        at_ += count;
+        return bytes;
+    }
     QByteArray bytes(count, Qt::Uninitialized);
     readExactly(bytes.data(), count);
     return bytes;
 }
 
+QString StreamReader::readText(qint64 count)
+{
+    if (count < 0 || count > remaining())
+        cutShort(count - remaining());
+    if (inMemory_) {
+        // Decoded in place, without a copy of the bytes.
+        const QString text = TextCodec::current().decode(memory_ + at_, count);
+        at_ += count;
+        return text;
+    }
+    return TextCodec::current().decode(ReadBytes(count));
+}
+
 QString StreamReader::ReadString()
 {
     const std::uint16_t n = ReadWord();
-    const QByteArray bytes = ReadBytes(n);
+    QString text = readText(n);
     ReadByte();  // terminating 0
-    return TextCodec::current().decode(bytes);
+    return text;
 }
 
 void StreamReader::ReadMemo(QStringList& lines)
@@ -112,10 +166,9 @@ void StreamReader::ReadMemo(QStringList& lines)
     // The count only says "not empty"; the separators say where the list
     // ends. Every line takes at least three bytes, so a damaged stream ends
     // in a short read rather than an endless loop.
-    const TextCodec& codec = TextCodec::current();
     for (;;) {
         const std::uint16_t n = ReadWord();
-        lines << codec.decode(ReadBytes(n));
+        lines << readText(n);
         if (ReadByte() == 0)
             break;
     }

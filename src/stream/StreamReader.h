@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
+
+class QBuffer;
 
 namespace km {
 
@@ -14,21 +17,30 @@ namespace km {
 // layouts below version 23.
 inline constexpr std::uint8_t kCurrentStreamVersion = 25;
 
-// Reads the primitives of stored records from a device. The reader carries
-// the version of the stream being read, so every record reader below it
-// knows which layouts apply. A record cut short by the end of the data
-// raises StreamError instead of yielding half a value.
+// Reads the primitives of stored records from a device, or straight from
+// bytes in memory (the prepared pages read this way, record by record, many
+// times over). The reader carries the version of the stream being read, so
+// every record reader below it knows which layouts apply. A record cut short
+// by the end of the data raises StreamError instead of yielding half a
+// value.
 class StreamReader {
 public:
     explicit StreamReader(QIODevice& device, std::uint8_t version = kCurrentStreamVersion);
+    // Reads `bytes` from their start; the reader holds a (shared) copy.
+    explicit StreamReader(const QByteArray& bytes, std::uint8_t version = kCurrentStreamVersion);
+    ~StreamReader();
+    StreamReader(const StreamReader&) = delete;
+    StreamReader& operator=(const StreamReader&) = delete;
 
     std::uint8_t version() const { return version_; }
     void setVersion(std::uint8_t version) { version_ = version; }
-    QIODevice& device() { return device_; }
+    // The device read from. A reader over bytes makes one at its current
+    // position and goes on reading through it.
+    QIODevice& device();
 
-    qint64 pos() const { return device_.pos(); }
-    qint64 size() const { return device_.size(); }
-    qint64 remaining() const { return device_.size() - device_.pos(); }
+    qint64 pos() const { return inMemory_ ? at_ : device_->pos(); }
+    qint64 size() const { return inMemory_ ? size_ : device_->size(); }
+    qint64 remaining() const { return size() - pos(); }
     bool atEnd() const { return remaining() <= 0; }
     void seek(qint64 pos);
     void skip(qint64 count);
@@ -56,10 +68,19 @@ public:
 
 private:
     void readExactly(void* target, qint64 count);
+    // `count` bytes of text at the current position, decoded.
+    QString readText(qint64 count);
     [[noreturn]] void cutShort(qint64 wanted) const;
 
-    QIODevice& device_;
+    QIODevice* device_ = nullptr;
     std::uint8_t version_;
+    // Reading from memory: the bytes, their start and size, the position.
+    bool inMemory_ = false;
+    QByteArray bytes_;
+    const char* memory_ = nullptr;
+    qint64 size_ = 0;
+    qint64 at_ = 0;
+    std::unique_ptr<QBuffer> buffer_;
 };
 
 }  // namespace km

@@ -3,23 +3,88 @@
 #include "platform/Error.h"
 #include "platform/TextCodec.h"
 
+#include <QBuffer>
 #include <QtEndian>
 #include <cstring>
 #include <limits>
 
 namespace km {
 
+StreamWriter::StreamWriter(QIODevice& device) : device_(&device) {}
+
+StreamWriter::StreamWriter(QByteArray& bytes) : bytes_(&bytes), at_(bytes.size()) {}
+
+StreamWriter::StreamWriter(QByteArray& bytes, std::function<qint64()> origin)
+    : bytes_(&bytes), at_(bytes.size()), originOf_(std::move(origin))
+{
+}
+
+StreamWriter::~StreamWriter() = default;
+
+void StreamWriter::settleOrigin()
+{
+    if (originOf_) {
+        origin_ = originOf_();
+        originOf_ = nullptr;
+    }
+}
+
+qint64 StreamWriter::pos() const
+{
+    if (!bytes_)
+        return device_->pos();
+    return (originOf_ ? originOf_() : origin_) + at_;
+}
+
+QIODevice& StreamWriter::device()
+{
+    if (bytes_) {
+        settleOrigin();
+        if (origin_ != 0)
+            throw StreamError(QStringLiteral("A piece of a stream has no device of its own"));
+        buffer_ = std::make_unique<QBuffer>(bytes_);
+        buffer_->open(QIODevice::ReadWrite);
+        buffer_->seek(at_);
+        device_ = buffer_.get();
+        bytes_ = nullptr;
+    }
+    return *device_;
+}
+
 void StreamWriter::writeRaw(const void* data, qint64 count)
 {
     if (count == 0)
         return;
-    if (device_.write(static_cast<const char*>(data), count) != count)
-        throw StreamError(QStringLiteral("Write error: %1").arg(device_.errorString()));
+    if (bytes_) {
+        settleOrigin();
+        if (at_ == bytes_->size()) {
+            bytes_->append(static_cast<const char*>(data), count);
+        } else {
+            if (at_ + count > bytes_->size())
+                bytes_->resize(at_ + count);
+            std::memcpy(bytes_->data() + at_, data, static_cast<size_t>(count));
+        }
+        at_ += count;
+        return;
+    }
+    if (device_->write(static_cast<const char*>(data), count) != count)
+        throw StreamError(QStringLiteral("Write error: %1").arg(device_->errorString()));
 }
 
 void StreamWriter::seek(qint64 pos)
 {
-    if (!device_.seek(pos))
+    if (bytes_) {
+        settleOrigin();
+        pos -= origin_;
+        if (pos < 0)
+            throw StreamError(QStringLiteral("Cannot move to offset %1").arg(pos));
+        // As on a buffer device: moving past the end fills the gap with zeros.
+        if (pos > bytes_->size())
+            bytes_->append(QByteArray(pos - bytes_->size(), '\0'));
+        at_ = pos;
+        return;
+    }
+    if (!device_->seek(pos))
         throw StreamError(QStringLiteral("Cannot move to offset %1").arg(pos));
 }
 
@@ -59,21 +124,27 @@ void StreamWriter::WriteDouble(double value)
 
 void StreamWriter::WriteBytes(const QByteArray& bytes) { writeRaw(bytes.constData(), bytes.size()); }
 
-QByteArray StreamWriter::encodeCounted(const QString& text) const
+void StreamWriter::writeCounted(const QString& text, std::uint8_t after)
 {
-    QByteArray bytes = TextCodec::current().encode(text);
+    const QByteArray bytes = TextCodec::current().encode(text);
     if (bytes.size() > std::numeric_limits<std::uint16_t>::max())
         throw StreamError(QStringLiteral("Text of %1 bytes is too long to be stored (at most 65535)").arg(bytes.size()));
-    return bytes;
+    // Length, bytes and the byte after them in one piece.
+    char record[2 + 64 + 1];
+    const qsizetype n = bytes.size();
+    if (n <= 64) {
+        qToLittleEndian(static_cast<std::uint16_t>(n), record);
+        std::memcpy(record + 2, bytes.constData(), static_cast<size_t>(n));
+        record[2 + n] = static_cast<char>(after);
+        writeRaw(record, 2 + n + 1);
+        return;
+    }
+    WriteWord(static_cast<std::uint16_t>(n));
+    WriteBytes(bytes);
+    WriteByte(after);
 }
 
-void StreamWriter::WriteString(const QString& text)
-{
-    const QByteArray bytes = encodeCounted(text);
-    WriteWord(static_cast<std::uint16_t>(bytes.size()));
-    WriteBytes(bytes);
-    WriteByte(0);
-}
+void StreamWriter::WriteString(const QString& text) { writeCounted(text, 0); }
 
 void StreamWriter::WriteMemo(const QStringList& lines)
 {
@@ -84,12 +155,8 @@ void StreamWriter::WriteMemo(const QStringList& lines)
         WriteByte(0);
         return;
     }
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArray bytes = encodeCounted(lines[i]);
-        WriteWord(static_cast<std::uint16_t>(bytes.size()));
-        WriteBytes(bytes);
-        WriteByte(i + 1 < lines.size() ? 13 : 0);
-    }
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        writeCounted(lines[i], i + 1 < lines.size() ? 13 : 0);
 }
 
 void StreamWriter::WriteFont(const Font& font)

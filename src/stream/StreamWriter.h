@@ -7,18 +7,37 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
+#include <memory>
+
+class QBuffer;
 
 namespace km {
 
-// Writes the primitives of stored records, always in the current layouts.
-// Failing writes and texts too long for their 16-bit length raise
-// StreamError rather than leaving a damaged record behind.
+// Writes the primitives of stored records, always in the current layouts,
+// to a device or straight into bytes in memory (the prepared pages are
+// written this way, record by record). Failing writes and texts too long for
+// their 16-bit length raise StreamError rather than leaving a damaged
+// record behind.
 class StreamWriter {
 public:
-    explicit StreamWriter(QIODevice& device) : device_(device) {}
+    explicit StreamWriter(QIODevice& device);
+    // Writes into `bytes`, starting at their end; they must outlive the
+    // writer.
+    explicit StreamWriter(QByteArray& bytes);
+    // Writes into `bytes` (from their start) a piece that is to be placed
+    // at offset origin() of a larger stream: positions count from the start
+    // of that stream. `origin` is asked when the first byte is written, so
+    // that whatever runs before (a view's script) may still add to it.
+    StreamWriter(QByteArray& bytes, std::function<qint64()> origin);
+    ~StreamWriter();
+    StreamWriter(const StreamWriter&) = delete;
+    StreamWriter& operator=(const StreamWriter&) = delete;
 
-    QIODevice& device() { return device_; }
-    qint64 pos() const { return device_.pos(); }
+    // The device written to. A writer into bytes makes one at its current
+    // position and goes on writing through it.
+    QIODevice& device();
+    qint64 pos() const;
     void seek(qint64 pos);
 
     void WriteByte(std::uint8_t value);
@@ -36,9 +55,18 @@ public:
 
 private:
     void writeRaw(const void* data, qint64 count);
-    QByteArray encodeCounted(const QString& text) const;
+    void settleOrigin();
+    // A text as its 16-bit length, its bytes and the byte that follows.
+    void writeCounted(const QString& text, std::uint8_t after);
 
-    QIODevice& device_;
+    QIODevice* device_ = nullptr;
+    QByteArray* bytes_ = nullptr;
+    // Writing into bytes: the position in them, and where they begin in the
+    // stream they are part of (asked of originOf_ when first needed).
+    qint64 at_ = 0;
+    qint64 origin_ = 0;
+    std::function<qint64()> originOf_;
+    std::unique_ptr<QBuffer> buffer_;
 };
 
 }  // namespace km

@@ -96,20 +96,22 @@ QStringList SplitLines(const QString& text)
     QStringList lines;
     if (text.isEmpty())
         return lines;
-    QString current;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype n = text.size();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines << current;
-            current.clear();
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-        } else {
-            current += c;
-        }
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines << text.mid(from, i - from);
+        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        from = i + 1;
     }
-    if (!current.isEmpty())
-        lines << current;
+    // A text of one line is kept as it is, without a copy.
+    if (from == 0)
+        lines << text;
+    else if (from < n)
+        lines << text.mid(from);
     return lines;
 }
 

@@ -198,19 +198,20 @@ int runExport(CommandContext& context)
         context.err << "kmreport export: " << e.message() << '\n';
         return kExitUsage;
     }
+    if (filter->AcceptPageRange(pages))
+        pages = TkmPageRange();
     TkmReport report;
-    if (!isTemplate(request.input)) {
-        report.LoadPrepared(request.input);
-    } else {
+    if (isTemplate(request.input)) {
+        // Prepared and exported in one go: the pages need not be kept.
         switch (PrepareTemplate(report, request.input, request.preparation, QStringLiteral("kmreport export"),
-                                context.err)) {
-        case Prepared::Ready: break;
+                                context.err,
+                                [&] { return report.PrepareAndExport(*filter, request.output, pages); })) {
+        case Prepared::Ready: return kExitOk;
         case Prepared::Failed: return kExitError;
         case Prepared::Cancelled: return kExitUsage;
         }
     }
-    if (filter->AcceptPageRange(pages))
-        pages = TkmPageRange();
+    report.LoadPrepared(request.input);
     if (!report.ExportPrepared(*filter, request.output, pages)) {
         context.err << "kmreport export: cancelled; " << request.output << " was not written\n";
         return kExitUsage;

@@ -82,7 +82,7 @@ bool ApplySettings(TkmReport& report, const QList<PropertySetting>& settings, co
 }  // namespace
 
 Prepared PrepareTemplate(TkmReport& report, const QString& fileName, const TemplateOptions& options,
-                         const QString& who, QTextStream& err)
+                         const QString& who, QTextStream& err, const std::function<TkmPrepareResult()>& prepare)
 {
     if (options.password) {
         if (auto* console = dynamic_cast<TkmConsoleInteraction*>(&Interaction()))
@@ -96,7 +96,7 @@ Prepared PrepareTemplate(TkmReport& report, const QString& fileName, const Templ
         return Prepared::Cancelled;
     if (auto* console = dynamic_cast<TkmConsoleInteraction*>(&Interaction()))
         console->SetDialogAnswers(options.settings);
-    switch (report.TryPrepare()) {
+    switch (prepare ? prepare() : report.TryPrepare()) {
     case TkmPrepareResult::Prepared:
         return Prepared::Ready;
     case TkmPrepareResult::Failed:

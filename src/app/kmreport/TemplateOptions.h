@@ -1,10 +1,13 @@
 #pragma once
 
+#include "formats/ReportDocument.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -44,11 +47,12 @@ struct TemplateOptions {
 enum class Prepared { Ready, Failed, Cancelled };
 
 // Loads a template (.kmf, or .kmt with its description), sets the
-// variables and the controls' properties and prepares it. What went wrong
+// variables and the controls' properties and prepares it, with
+// TkmReport::TryPrepare or with `prepare` when one is given. What went wrong
 // has been said once: on `err` (a bad setting or a cancel, after `who`:
 // "kmreport export: ..."), or by the report through the console (load and
 // evaluation errors).
 Prepared PrepareTemplate(TkmReport& report, const QString& fileName, const TemplateOptions& options,
-                         const QString& who, QTextStream& err);
+                         const QString& who, QTextStream& err, const std::function<TkmPrepareResult()>& prepare = {});
 
 }  // namespace kmreport
