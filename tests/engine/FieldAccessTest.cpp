@@ -1,5 +1,6 @@
 #include "data/Components.h"
 #include "engine/FieldAccess.h"
+#include "platform/Error.h"
 #include "SqliteFixture.h"
 
 #include "support/TestSupport.h"
@@ -50,6 +51,19 @@ TEST_F(FieldValueTest, NullsBecomeEmptyValuesAndTheDatasetOpens)
     EXPECT_FALSE(FieldIsNull(QStringLiteral("s"), q.get()));
     EXPECT_TRUE(FieldIsNull(QStringLiteral("nosuch"), q.get()));
     EXPECT_TRUE(FieldIsNull(QStringLiteral("s"), nullptr));
+}
+
+// A dataset whose database cannot list its fields says why, instead of
+// answering that the field does not exist.
+TEST_F(FieldValueTest, FieldListingFailureReachesTheCaller)
+{
+    auto q = Query(QStringLiteral("SELECT * FROM nosuch_table"));
+    try {
+        FindDataField(QStringLiteral("name"), q.get());
+        ADD_FAILURE() << "no error";
+    } catch (const km::Error& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("nosuch_table"))) << error.message().toStdString();
+    }
 }
 
 }  // namespace
