@@ -20,10 +20,13 @@ TkmDBSQLEditorForm::TkmDBSQLEditorForm(const QStringList& sql, QWidget* parent)
 {
     setObjectName(QStringLiteral("TkmDBSQLEditorForm"));
     QSettings settings;
-    settings.beginGroup(QStringLiteral("Form/TkmDBSQLEditorForm"));
+    // The script font is the designer's setting.
+    settings.beginGroup(QStringLiteral("Form/TkmDesignerForm"));
     km::Font font;
     font.name = settings.value(QStringLiteral("ScriptFontName"), QStringLiteral("Courier New")).toString();
     font.size = settings.value(QStringLiteral("ScriptFontSize"), 10).toInt();
+    if (font.size <= 0)
+        font.size = 10;
     Editor()->setFont(font.toQFont());
     highlighter_ = new TkmSqlHighlighter(Editor()->document());
     highlighter_->rehighlight();

@@ -21,6 +21,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QSettings>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -318,6 +320,18 @@ TEST_F(DataEditors, SqlEditorTakesTheTextAndReadsAndWritesFiles)
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(query->Query().Sql(), (QStringList{"SELECT name FROM customers", "WHERE id < 3"}));
     EXPECT_TRUE(query->Query().Params().empty());
+
+    // The text is shown in the designer's script font.
+    const QFont standard = TkmDBSQLEditorForm(QStringList{}).Editor()->font();
+    {
+        QSettings settings;
+        settings.setValue(QStringLiteral("Form/TkmDesignerForm/ScriptFontName"), QStringLiteral("DejaVu Sans Mono"));
+        settings.setValue(QStringLiteral("Form/TkmDesignerForm/ScriptFontSize"), QStringLiteral("14"));
+    }
+    const QFont chosen = TkmDBSQLEditorForm(QStringList{}).Editor()->font();
+    QSettings().remove(QStringLiteral("Form/TkmDesignerForm"));
+    EXPECT_EQ(chosen.family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_GT(QFontInfo(chosen).pixelSize(), QFontInfo(standard).pixelSize());
 
     TkmDBSQLEditorForm form(QStringList{QStringLiteral("SELECT '客户' AS c")});
     const QString file = dir.filePath(QStringLiteral("q.sql"));
