@@ -497,6 +497,27 @@ TEST_F(DesignerWindow, AFailedOpenLeavesTheTemplateAsItWas)
     EXPECT_EQ(report_.FileName, kmf);
     EXPECT_EQ(km::design::PageTabCaptions(report_.Pages), captions);
     EXPECT_EQ(report_.Pages[report_.Pages.Count() - 1]->Count(), objects);
+
+    // A protected template whose password is not given is refused the same
+    // way, without a message.
+    const QString locked = dir_.filePath(QStringLiteral("locked.kmf"));
+    {
+        TkmReport protectedReport;
+        km::design::AddReportPage(protectedReport.Pages);
+        protectedReport.PasswordProtected = 1;
+        protectedReport.Password = QStringLiteral("secret");
+        protectedReport.SaveToFile(locked);
+    }
+    interaction_->password = QStringLiteral("guess");
+    interaction_->files = {TkmChosenFile{locked, 0}};
+    action("actOpen")->trigger();
+    EXPECT_EQ(interaction_->passwordAsked, 1);
+    EXPECT_EQ(interaction_->errors.size(), 1);
+    EXPECT_EQ(form_->FileName(), kmf);
+    EXPECT_EQ(report_.FileName, kmf);
+    EXPECT_EQ(km::design::PageTabCaptions(report_.Pages), captions);
+    EXPECT_EQ(report_.Pages[report_.Pages.Count() - 1]->Count(), objects);
+    EXPECT_EQ(form_->findChild<QTabBar*>(QStringLiteral("PageTabs"))->count(), captions.size());
 }
 
 TEST_F(DesignerWindow, ACommandsErrorIsShownOnceAndGoesNoFurther)
