@@ -55,7 +55,8 @@ void TkmPopupListBox::Popup(const QStringList& items, const QString& current, QP
         if (items.at(i) == current)
             list_->setCurrentRow(i);
     }
-    int w = widest + 8 + (items.size() >= 9 ? 24 : 0);
+    // The widest item + 8, plus the list's own item padding and frame.
+    int w = widest + 8 + 12 + (items.size() >= 9 ? 24 : 0);
     const int h = itemHeight * static_cast<int>(std::min<qsizetype>(8, std::max<qsizetype>(1, items.size()))) + 2;
     int x = anchor.x();
     if (w > width)
