@@ -30,6 +30,7 @@ void TkmDesignerTools::createInspector()
 {
     rows_ = std::make_unique<TkmPropertyRows>(form_.State());
     inspector_ = new TkmInspForm(&form_);
+    inspector_->installEventFilter(this);
     TkmPropGrid* grid = inspector_->Grid();
     grid->OnChange = [this](int row, const QString& text) { propertyChanged(row, text); };
     grid->OnEditor = [this](int row) { propertyEditor(row); };

@@ -89,6 +89,10 @@ bool TkmDesignerTools::eventFilter(QObject* watched, QEvent* event)
 {
     // While the window is destroyed it is no main window any more: its
     // placement was kept when it was closed.
+    if (watched == inspector_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide) && form_.isVisible()) {
+        // The Toolbars menu shows whether the inspector is open.
+        form_.Command(TkmCommand::ToggleInspector)->setChecked(event->type() == QEvent::Show);
+    }
     if (watched == &form_ && !event->spontaneous() && qobject_cast<QMainWindow*>(watched)) {
         if (event->type() == QEvent::Show && !placementRestored_) {
             placementRestored_ = true;
@@ -114,24 +118,19 @@ void TkmDesignerTools::afterChange()
     form_.SelectionChanged();
 }
 
-void TkmDesignerTools::Undo()
-{
-    TkmDesignerState& state = form_.State();
-    if (TkmPage* page = state.Page(); page && history_.Undo(*page, state.PageIndex())) {
-        state.Selection.LastClicked = nullptr;
-        form_.SetModified(true);
-        afterChange();
-    }
-}
+void TkmDesignerTools::Undo() { step(false); }
 
-void TkmDesignerTools::Redo()
+void TkmDesignerTools::Redo() { step(true); }
+
+void TkmDesignerTools::step(bool redo)
 {
     TkmDesignerState& state = form_.State();
-    if (TkmPage* page = state.Page(); page && history_.Redo(*page, state.PageIndex())) {
-        state.Selection.LastClicked = nullptr;
-        form_.SetModified(true);
-        afterChange();
-    }
+    TkmPage* page = state.Page();
+    if (!page || !(redo ? history_.Redo(*page, state.PageIndex()) : history_.Undo(*page, state.PageIndex())))
+        return;
+    state.Selection.LastClicked = nullptr;
+    form_.SetModified(true);
+    afterChange();
 }
 
 void TkmDesignerTools::record(TkmChangeKind kind)

@@ -46,6 +46,7 @@ protected:
 
 private:
     void record(TkmChangeKind kind);
+    void step(bool redo);
     void afterChange();
     void wireAlignment();
     void createInspector();

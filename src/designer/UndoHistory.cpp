@@ -14,7 +14,9 @@ namespace {
 // Objects flagged so are never recorded (Flags bit 0x4000).
 constexpr std::uint16_t flNotRecorded = 0x4000;
 
-QByteArray recordBytes(TkmView& view)
+}  // namespace
+
+QByteArray TkmUndoHistory::RecordBytes(TkmView& view)
 {
     QByteArray data;
     QBuffer out(&data);
@@ -23,8 +25,6 @@ QByteArray recordBytes(TkmView& view)
     view.WriteRecord(writer);
     return data;
 }
-
-}  // namespace
 
 void TkmUndoBuffer::Push(TkmUndoEntry entry)
 {
@@ -55,7 +55,7 @@ std::unique_ptr<TkmView> TkmUndoHistory::CopyOf(TkmView& view)
 
 bool TkmUndoHistory::SameAs(TkmView& view, TkmView& copy)
 {
-    return view.Name == copy.Name && recordBytes(view) == recordBytes(copy);
+    return view.Name == copy.Name && RecordBytes(view) == RecordBytes(copy);
 }
 
 TkmUndoEntry TkmUndoHistory::MakeEntry(TkmChangeKind kind, const TkmPage& page, int pageIndex,

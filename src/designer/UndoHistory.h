@@ -2,6 +2,8 @@
 
 #include "designer/DesignerState.h"
 
+#include <QByteArray>
+
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -54,6 +56,8 @@ public:
                                   const std::vector<TkmView*>& objects);
     // A copy of the object (same class, kind and ID) through its record.
     static std::unique_ptr<TkmView> CopyOf(TkmView& view);
+    // The object's stored record.
+    static QByteArray RecordBytes(TkmView& view);
     // True when the object's record equals the copy's.
     static bool SameAs(TkmView& view, TkmView& copy);
 

@@ -8,9 +8,6 @@
 #include "designer/UndoHistory.h"
 #include "model/BandView.h"
 #include "model/MemoView.h"
-#include "stream/StreamWriter.h"
-
-#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -26,15 +23,7 @@ QStringList names(const TkmPage& page)
     return list;
 }
 
-QByteArray bytes(TkmView& view)
-{
-    QByteArray data;
-    QBuffer out(&data);
-    out.open(QIODevice::WriteOnly);
-    km::StreamWriter writer(out);
-    view.WriteRecord(writer);
-    return data;
-}
+QByteArray bytes(TkmView& view) { return TkmUndoHistory::RecordBytes(view); }
 
 class Undo : public ::testing::Test {
 protected:

@@ -38,14 +38,10 @@ TkmPropGrid::TkmPropGrid(QWidget* parent) : QWidget(parent)
     popup_ = new TkmPopupListBox(this);
     connect(button_, &QToolButton::clicked, this, [this] {
         const TkmPropItem* item = current();
-        if (!item)
-            return;
-        if (item->Kind & pdEditor) {
-            if (OnEditor)
-                OnEditor(selected_);
-        } else {
+        if (item && (item->Kind & pdEditor))
+            doubleClick();
+        else
             dropDown();
-        }
     });
     connect(popup_, &TkmPopupListBox::chosen, this, [this](const QString& text) {
         edit_->setText(text);
