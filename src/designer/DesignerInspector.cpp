@@ -78,8 +78,10 @@ void TkmDesignerTools::propertyChanged(int row, const QString& text)
     try {
         std::optional<TkmUndoEntry> entry;
         const TkmPropertyRows::Result result = rows_->Apply(row, text, entry);
-        if (entry && !state.Options.DisableUndo)
+        if (entry && !state.Options.DisableUndo) {
+            history_.DropUnchanged(*state.Page(), state.PageIndex());
             history_.Push(std::move(*entry));
+        }
         if (result != TkmPropertyRows::Result::Unchanged)
             form_.SetModified(true);
         if (pageInspected && result != TkmPropertyRows::Result::Unchanged) {

@@ -42,8 +42,10 @@ TkmDesignerTools::TkmDesignerTools(TkmDesignerForm& form) : QObject(&form), form
     setObjectName(QStringLiteral("DesignerTools"));
     TkmDesignerState& state = form_.State();
     form_.SetChangeRecorder([this, &state](TkmChangeKind kind) {
-        if (TkmPage* page = state.Page())
+        if (TkmPage* page = state.Page()) {
+            history_.DropUnchanged(*page, state.PageIndex());
             history_.Record(kind, *page, state.PageIndex());
+        }
         form_.UpdateCommands();
     });
     form_.SetHistoryClearer([this](bool both) {
@@ -126,6 +128,8 @@ void TkmDesignerTools::step(bool redo)
 {
     TkmDesignerState& state = form_.State();
     TkmPage* page = state.Page();
+    if (page && !redo)
+        history_.DropUnchanged(*page, state.PageIndex());
     if (!page || !(redo ? history_.Redo(*page, state.PageIndex()) : history_.Undo(*page, state.PageIndex())))
         return;
     state.Selection.LastClicked = nullptr;
@@ -136,8 +140,10 @@ void TkmDesignerTools::step(bool redo)
 void TkmDesignerTools::record(TkmChangeKind kind)
 {
     TkmDesignerState& state = form_.State();
-    if (!state.Options.DisableUndo && state.Page())
+    if (!state.Options.DisableUndo && state.Page()) {
+        history_.DropUnchanged(*state.Page(), state.PageIndex());
         history_.Record(kind, *state.Page(), state.PageIndex());
+    }
     form_.SetModified(true);
     form_.UpdateCommands();
 }
@@ -245,8 +251,10 @@ void TkmDesignerTools::AlignSelection(km::design::AlignCommand command)
             entry.Records.push_back(std::move(record));
     }
     if (!entry.Records.empty()) {
-        if (!state.Options.DisableUndo)
+        if (!state.Options.DisableUndo) {
+            history_.DropUnchanged(*page, state.PageIndex());
             history_.Push(std::move(entry));
+        }
         form_.SetModified(true);
     }
     state.Selection.ComputeGroupFrame();

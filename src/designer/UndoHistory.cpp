@@ -101,6 +101,32 @@ bool TkmUndoHistory::Record(TkmChangeKind kind, const TkmPage& page, int pageInd
     return true;
 }
 
+namespace {
+
+bool unchanged(const TkmUndoEntry& entry, const TkmPage& page)
+{
+    for (const TkmUndoRecord& record : entry.Records) {
+        if (entry.Kind == ckModify) {
+            if (!record.Copy || record.Index < 0 || record.Index >= page.Count() ||
+                page.Object(record.Index)->ObjectId != record.ObjectId ||
+                !TkmUndoHistory::SameAs(*page.Object(record.Index), *record.Copy))
+                return false;
+        } else if (page.IndexOfID(record.ObjectId) != record.Index) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void TkmUndoHistory::DropUnchanged(const TkmPage& page, int pageIndex)
+{
+    while (!undo_.Empty() && undo_.Last().PageIndex == pageIndex &&
+           (undo_.Last().Kind == ckModify || undo_.Last().Kind == ckZOrder) && unchanged(undo_.Last(), page))
+        undo_.DropLast();
+}
+
 void TkmUndoHistory::Push(TkmUndoEntry entry)
 {
     redo_.Clear();

@@ -38,6 +38,7 @@ public:
     void Push(TkmUndoEntry entry);
     const TkmUndoEntry& Last() const { return entries_.back(); }
     TkmUndoEntry TakeLast();
+    void DropLast() { entries_.pop_back(); }
     void Clear() { entries_.clear(); }
 
 private:
@@ -66,6 +67,12 @@ public:
     bool Record(TkmChangeKind kind, const TkmPage& page, int pageIndex);
     // Pushes a prepared entry (the redo buffer is cleared).
     void Push(TkmUndoEntry entry);
+
+    // Drops the newest undo entries of the page that stand for no change
+    // (a modify entry whose objects are as recorded, a z-order entry whose
+    // objects kept their places): a change refused by locks leaves nothing
+    // to undo.
+    void DropUnchanged(const TkmPage& page, int pageIndex);
 
     // Undoes (redoes) the last entry on the page; nothing when the entry
     // belongs to another page. Returns true when something was undone.

@@ -153,6 +153,19 @@ TEST_F(Undo, ANewEntryClearsTheRedoBuffer)
     EXPECT_EQ(history_.RedoBuffer().Count(), 0);
 }
 
+TEST_F(Undo, EntriesOfChangesThatWereRefusedAreDropped)
+{
+    select({a_});
+    history_.Record(ckModify, page(), 0);
+    a_->Left = 77;
+    history_.Record(ckModify, page(), 0);  // refused: nothing moves
+    history_.Record(ckZOrder, page(), 0);  // refused: nothing moves
+    history_.DropUnchanged(page(), 0);
+    ASSERT_EQ(history_.UndoBuffer().Count(), 1);
+    EXPECT_TRUE(history_.Undo(page(), 0));
+    EXPECT_EQ(page().Object(0)->Left, 10);
+}
+
 class Paste : public Undo {};
 
 TEST_F(Paste, TwicePastesTwoGroupsWithUniqueNamesAtTheVisibleTopLeft)
