@@ -55,7 +55,23 @@ TkmObjectClipboard& TkmObjectClipboard::Instance()
 {
     // The clipboard of the running program; it ends with it.
     static TkmObjectClipboard clipboard;
+    if (!clipboard.watching_) {
+        if (QClipboard* system = systemClipboard()) {
+            clipboard.watching_ = true;
+            QObject::connect(system, &QClipboard::dataChanged, system, [] { Instance().systemHolds_.reset(); });
+        }
+    }
     return clipboard;
+}
+
+bool TkmObjectClipboard::systemHoldsObjects() const
+{
+    if (!systemHolds_) {
+        const QClipboard* clipboard = systemClipboard();
+        const QMimeData* mime = clipboard ? clipboard->mimeData() : nullptr;
+        systemHolds_ = mime && mime->hasFormat(QString::fromLatin1(kMimeType));
+    }
+    return *systemHolds_;
 }
 
 QByteArray TkmObjectClipboard::StreamOf(TkmView& view)
@@ -123,28 +139,21 @@ void TkmObjectClipboard::Copy(const std::vector<TkmView*>& objects)
         auto* mime = new QMimeData;
         mime->setData(QString::fromLatin1(kMimeType), Pack(streams_));
         clipboard->setMimeData(mime);
+        systemHolds_.reset();
     }
 }
 
 std::vector<QByteArray> TkmObjectClipboard::Streams() const
 {
-    if (const QClipboard* clipboard = systemClipboard()) {
-        const QMimeData* mime = clipboard->mimeData();
+    if (systemHoldsObjects()) {
+        const QMimeData* mime = systemClipboard()->mimeData();
         if (mime && mime->hasFormat(QString::fromLatin1(kMimeType)))
             return Unpack(mime->data(QString::fromLatin1(kMimeType)));
     }
     return streams_;
 }
 
-bool TkmObjectClipboard::Empty() const
-{
-    if (const QClipboard* clipboard = systemClipboard()) {
-        const QMimeData* mime = clipboard->mimeData();
-        if (mime && mime->hasFormat(QString::fromLatin1(kMimeType)))
-            return false;
-    }
-    return streams_.empty();
-}
+bool TkmObjectClipboard::Empty() const { return streams_.empty() && !systemHoldsObjects(); }
 
 std::vector<TkmView*> PasteObjects(TkmPage& page, const std::vector<QByteArray>& streams, int grid, QPoint origin)
 {

@@ -4,6 +4,7 @@
 #include <QPoint>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TkmBandView;
@@ -37,7 +38,13 @@ public:
 
 private:
     TkmObjectClipboard() = default;
+    // Whether the system clipboard holds copied objects; asked once per
+    // change of the system clipboard (asking can wait on another program).
+    bool systemHoldsObjects() const;
+
     std::vector<QByteArray> streams_;
+    mutable std::optional<bool> systemHolds_;
+    bool watching_ = false;
 };
 
 // Pastes the streams onto the page: non-repeatable bands the page already

@@ -9,6 +9,10 @@
 #include "model/BandView.h"
 #include "model/MemoView.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
 #include <gtest/gtest.h>
 
 using kmtest::addObject;
@@ -211,6 +215,20 @@ TEST_F(Paste, SecondNonRepeatableBandsAndOnePerPageObjectsAreLeftOut)
     const std::vector<TkmView*> pasted = PasteObjects(page(), streams, 4, QPoint(10, 10));
     ASSERT_EQ(pasted.size(), 1u) << "only the repeatable band; the memo is one per page, the bad stream unreadable";
     EXPECT_EQ(static_cast<TkmBandView*>(pasted[0])->BandKind(), btMasterData);
+}
+
+TEST_F(Paste, ObjectsCopiedByAnotherProgramComeThroughTheSystemClipboard)
+{
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(TkmObjectClipboard::kMimeType),
+                  TkmObjectClipboard::Pack({TkmObjectClipboard::StreamOf(*c_)}));
+    QGuiApplication::clipboard()->setMimeData(mime);
+    ASSERT_FALSE(TkmObjectClipboard::Instance().Empty());
+    const std::vector<TkmView*> pasted = PasteObjects(*pages_[1], TkmObjectClipboard::Instance().Streams(), 4, {});
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_NE(pasted[0]->Name, c_->Name) << "the name is taken on this report";
+    EXPECT_EQ(pasted[0]->Height, 20);
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST(ObjectClipboard, PacksStreamsForTheSystemClipboard)
