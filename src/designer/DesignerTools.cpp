@@ -3,26 +3,19 @@
 #include "designer/Clipboard.h"
 #include "designer/DesignerForm.h"
 #include "designer/DesignerOptions.h"
-#include "designer/Editors.h"
 #include "designer/ToolbarPlacement.h"
 #include "designer/inspector/InspForm.h"
-#include "designer/inspector/PropGrid.h"
 #include "designer/inspector/PropertyRows.h"
-#include "model/BandView.h"
 #include "model/Page.h"
 #include "platform/Error.h"
-#include "platform/Font.h"
 #include "platform/Interaction.h"
 #include "platform/KmLocale.h"
 
 #include <QAction>
 #include <QClipboard>
-#include <QColorDialog>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QMainWindow>
-#include <QScreen>
 #include <QSettings>
 #include <QToolBar>
 
@@ -60,7 +53,6 @@ TkmDesignerTools::TkmDesignerTools(TkmDesignerForm& form) : QObject(&form), form
     form_.SetCommandHandler(C::Redo, [this] { Redo(); }, [this] { return !history_.RedoBuffer().Empty(); });
     form_.SetCommandHandler(C::Copy, [this] { Copy(); });
     form_.SetCommandHandler(C::Cut, [this] { Cut(); });
-    form_.SetCommandHandler(C::Delete, [this] { Delete(); });
     form_.SetCommandHandler(C::Paste, [this] { Paste(); }, [] { return !TkmObjectClipboard::Instance().Empty(); });
     form_.SetCommandHandler(C::Inspector, [this] { ToggleInspector(); });
     form_.SetCommandHandler(C::ToggleInspector, [this] {
@@ -157,45 +149,11 @@ void TkmDesignerTools::Copy()
     form_.UpdateCommands();
 }
 
-void TkmDesignerTools::Delete()
-{
-    TkmDesignerState& state = form_.State();
-    TkmPage* page = state.Page();
-    TkmSelection& sel = state.Selection;
-    if (!page || sel.Count() == 0)
-        return;
-    // Objects locked against deletion stay, deselected, and out of the
-    // undo entry.
-    for (TkmView* view : sel.Selected()) {
-        if (view->Restrictions & rsDontDelete)
-            view->IsSelected = false;
-    }
-    sel.Recount();
-    if (sel.Count() > 0) {
-        record(ckDelete);
-        for (int i = page->Count() - 1; i >= 0; --i) {
-            TkmView* view = page->Object(i);
-            if (!view->IsSelected)
-                continue;
-            if (const auto* band = dynamic_cast<const TkmBandView*>(view); band && band->BandKind() == btChild) {
-                for (TkmView* other : page->ObjectList()) {
-                    if (auto* owner = dynamic_cast<TkmBandView*>(other);
-                        owner && owner->ChildBand.compare(band->Name, Qt::CaseInsensitive) == 0)
-                        owner->ChildBand.clear();
-                }
-            }
-            page->Delete(i);
-        }
-    }
-    sel.DeselectAll();
-    sel.LastClicked = nullptr;
-    afterChange();
-}
-
 void TkmDesignerTools::Cut()
 {
     Copy();
-    Delete();
+    form_.RunCommand(TkmCommand::Delete);
+    form_.State().Selection.LastClicked = nullptr;
 }
 
 void TkmDesignerTools::Paste()

@@ -31,11 +31,9 @@ public:
     void Undo();
     void Redo();
     void Copy();
+    // Copy, then the window's delete (one undo entry).
     void Cut();
     void Paste();
-    // Removes the selected objects not locked against deletion; only those
-    // are recorded, so an undo brings back exactly what went.
-    void Delete();
     void AlignSelection(km::design::AlignCommand command);
     // F11: shows the inspector, expanding it when collapsed; the Toolbars
     // menu's item shows or hides it.
