@@ -1,6 +1,7 @@
 #include "designer/DesignerForm.h"
 
 #include "designer/BandOrder.h"
+#include "designer/DesignerTools.h"
 #include "designer/DialogPageWindow.h"
 #include "designer/Editors.h"
 #include "designer/HelpWindow.h"
@@ -87,6 +88,7 @@ TkmDesignerForm::TkmDesignerForm(TkmReport& report, int flag, QWidget* parent)
     state_.Defaults.ChooseFontName(families);
     state_.Defaults.FontCharset = static_cast<std::uint8_t>(LoadText(km::txt::DefaultCharset).toInt());
     resize(1000, 720);
+    AttachDesignerTools(*this);
 }
 
 TkmDesignerForm::~TkmDesignerForm()
@@ -307,6 +309,15 @@ void TkmDesignerForm::SelectionChanged()
     syncToolbars();
     UpdateCommands();
     refreshStatus();
+    if (selectionListener_)
+        selectionListener_();
+}
+
+QPoint TkmDesignerForm::SurfaceOrigin() const
+{
+    if (dialogWindow_)
+        return QPoint();
+    return surface_->mapTo(scrollBox_->viewport(), QPoint());
 }
 
 void TkmDesignerForm::refreshStatus()

@@ -89,6 +89,12 @@ public:
     void SetHistoryClearer(std::function<void(bool both)> clearer) { historyClearer_ = std::move(clearer); }
     // Brings the commands' enabled state in line.
     void UpdateCommands();
+    // Hears every selection change after the toolbars and status followed
+    // it (the inspector).
+    void SetSelectionListener(std::function<void()> listener) { selectionListener_ = std::move(listener); }
+    // The surface's top-left corner in its scroll box's visible area
+    // (negative when scrolled); (0, 0) on a dialog page.
+    QPoint SurfaceOrigin() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -177,6 +183,7 @@ private:
     std::map<TkmCommand, std::function<bool()>> enablers_;
     std::function<void(TkmChangeKind)> changeRecorder_;
     std::function<void(bool)> historyClearer_;
+    std::function<void()> selectionListener_;
     void clearHistory(bool both)
     {
         if (historyClearer_)

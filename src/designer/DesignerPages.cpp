@@ -147,7 +147,15 @@ void TkmDesignerForm::deleteSelection()
     if (!page || sel.Count() == 0)
         return;
     const QRegion before = sel.Region(true);
-    RecordChange(ckDelete);
+    // Objects locked against deletion stay, deselected, and out of the undo
+    // entry, so that an undo brings back exactly what went.
+    for (TkmView* v : sel.Selected()) {
+        if (v->Restrictions & rsDontDelete)
+            v->IsSelected = false;
+    }
+    sel.Recount();
+    if (sel.Count() > 0)
+        RecordChange(ckDelete);
     for (int i = page->Count() - 1; i >= 0; --i) {
         TkmView* v = page->Object(i);
         if (!v->IsSelected || (v->Restrictions & rsDontDelete))

@@ -355,8 +355,11 @@ void TkmEMFPages::LoadFromStream(QIODevice& device)
     const std::uint8_t compressed = s.ReadByte();
     if (compressed != 0 && compressed != 1 && compressed != 255) {
         // The oldest form: no flag at all, but a text of printer names.
-        pages_ = ReadOldestPreparedPages(s, report_);
+        std::vector<std::unique_ptr<TkmPreparedPage>> oldest = ReadOldestPreparedPages(s, report_);
+        pages_.assign(std::make_move_iterator(oldest.begin()), std::make_move_iterator(oldest.end()));
         opened_.clear();
+        dropped_ = 0;
+        finished_ = 0;
         return;
     }
     // Pages compressed by an add-in compressor: there is none to undo it.
