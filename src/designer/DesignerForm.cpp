@@ -195,9 +195,9 @@ void TkmDesignerForm::SelectObject(const QString& name)
     }
 }
 
-QString TkmDesignerForm::InsertField() { return QString(); }
+QString TkmDesignerForm::InsertField() { return DesignerEditors().InsertField(this, report_); }
 
-QString TkmDesignerForm::InsertExpression() { return QString(); }
+QString TkmDesignerForm::InsertExpression() { return DesignerEditors().InsertExpression(this, report_); }
 
 void TkmDesignerForm::GoToPage(int index)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +45,24 @@ public:
     virtual std::optional<QString> ChooseTemplate(QWidget* parent);
     // The new-template dialog: description lines and picture.
     virtual bool DescribeTemplate(QWidget* parent, QStringList& description, QImage& picture);
+
+    // The database-field chooser: "[" + field + "]", empty when cancelled.
+    virtual QString InsertField(QWidget* parent, TkmReport& report);
+    // The expression builder: its text in brackets (kept as it is when it
+    // is one bracketed expression already), empty when cancelled.
+    virtual QString InsertExpression(QWidget* parent, TkmReport& report);
+    // The expression builder on a text; nothing when cancelled.
+    virtual std::optional<QString> BuildExpression(QWidget* parent, TkmReport& report, const QString& text);
+    // Editors of one aspect of the object or of the selection (its last
+    // object gives the starting values).
+    virtual bool EditPicture(QWidget* parent, TkmView& view);
+    virtual bool EditHighlight(QWidget* parent, const QList<TkmView*>& selection);
+    virtual bool EditDisplayFormat(QWidget* parent, TkmView& view);
+    virtual bool EditTag(QWidget* parent, TkmView& view);
+    virtual bool EditRestrictions(QWidget* parent, const QList<TkmView*>& selection);
+    // The modeless field list the designer keeps beside the page (fields
+    // dragged from it onto the page); none here.
+    virtual QWidget* CreateFieldList(QWidget* parent, TkmReport& report);
 };
 
 void SetDesignerEditors(std::unique_ptr<TkmDesignerEditors> editors);
