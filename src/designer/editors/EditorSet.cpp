@@ -3,10 +3,14 @@
 #include "app/Report.h"
 #include "designer/DesignerOptions.h"
 #include "designer/editors/BandEditors.h"
+#include "designer/editors/DictionaryEditor.h"
 #include "designer/editors/EditorSupport.h"
 #include "designer/editors/EditorTexts.h"
 #include "designer/editors/ExpressionBuilder.h"
+#include "designer/editors/FieldListWindow.h"
 #include "designer/editors/ObjectEditors.h"
+#include "designer/editors/OptionsForms.h"
+#include "designer/editors/TemplateForms.h"
 #include "designer/editors/TextEditor.h"
 #include "model/BandTypes.h"
 #include "model/BandView.h"
@@ -137,32 +141,36 @@ bool TkmEditorSet::EditRestrictions(QWidget* parent, const QList<TkmView*>& sele
 
 bool TkmEditorSet::PageOptions(QWidget* parent, TkmPage& page, TkmDesignerOptions& options)
 {
-    return TkmDesignerEditors::PageOptions(parent, page, options);
+    return EditPageOptions(parent, page, options);
 }
 
-bool TkmEditorSet::ReportOptions(QWidget* parent, TkmReport& report)
-{
-    return TkmDesignerEditors::ReportOptions(parent, report);
-}
+bool TkmEditorSet::ReportOptions(QWidget* parent, TkmReport& report) { return EditReportOptions(parent, report); }
 
 bool TkmEditorSet::DesignerOptions(QWidget* parent, TkmDesignerOptions& options)
 {
-    return TkmDesignerEditors::DesignerOptions(parent, options);
+    return EditDesignerOptions(parent, options);
 }
 
 bool TkmEditorSet::DataDictionary(QWidget* parent, TkmReport& report)
 {
-    return TkmDesignerEditors::DataDictionary(parent, report);
+    TkmDictForm form(parent, report, components_);
+    if (form.exec() != mrOk)
+        return false;
+    form.Editing().Apply(report.Dictionary);
+    return true;
 }
 
-std::optional<QString> TkmEditorSet::ChooseTemplate(QWidget* parent) { return TkmDesignerEditors::ChooseTemplate(parent); }
+std::optional<QString> TkmEditorSet::ChooseTemplate(QWidget* parent)
+{
+    return ChooseTemplateFile(parent, TemplateFolders());
+}
 
 bool TkmEditorSet::DescribeTemplate(QWidget* parent, QStringList& description, QImage& picture)
 {
-    return TkmDesignerEditors::DescribeTemplate(parent, description, picture);
+    return DescribeNewTemplate(parent, description, picture);
 }
 
 QWidget* TkmEditorSet::CreateFieldList(QWidget* parent, TkmReport& report)
 {
-    return TkmDesignerEditors::CreateFieldList(parent, report);
+    return new TkmInsFieldsForm(parent, report, components_);
 }
