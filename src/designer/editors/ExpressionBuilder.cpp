@@ -153,7 +153,7 @@ std::optional<QString> km::design::ChooseFunction(QWidget* parent, const TkmRepo
     QObject::connect(tree, &QTreeWidget::currentItemChanged, &dialog, [&](QTreeWidgetItem* item) {
         functions->clear();
         if (item)
-            functions->addItems(installed.NamesIn(item == root ? QString() : item->text(0)));
+            functions->addItems(installed.NamesIn(item->text(0)));
     });
     QObject::connect(functions, &QListWidget::currentTextChanged, &dialog, [&](const QString& name) {
         const TkmFunctionHelp help = SplitFunctionDescription(installed.DescriptionOf(name));
