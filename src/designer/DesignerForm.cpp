@@ -75,6 +75,7 @@ TkmDesignerForm::TkmDesignerForm(TkmReport& report, int flag, QWidget* parent)
     createMenus();
     createToolbars();
     installHandlers();
+    DesignerEditors().DesignerCreated(*this);
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0 && index != state_.PageIndex())
             GoToPage(index);

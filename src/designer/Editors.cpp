@@ -160,3 +160,5 @@ bool TkmDesignerEditors::EditTag(QWidget*, TkmView&) { return false; }
 bool TkmDesignerEditors::EditRestrictions(QWidget*, const QList<TkmView*>&) { return false; }
 
 QWidget* TkmDesignerEditors::CreateFieldList(QWidget*, TkmReport&) { return nullptr; }
+
+void TkmDesignerEditors::DesignerCreated(TkmDesignerForm&) {}

@@ -10,6 +10,7 @@
 
 class QWidget;
 class TkmBandView;
+class TkmDesignerForm;
 class TkmPage;
 class TkmReport;
 class TkmView;
@@ -63,6 +64,9 @@ public:
     // The modeless field list the designer keeps beside the page (fields
     // dragged from it onto the page); none here.
     virtual QWidget* CreateFieldList(QWidget* parent, TkmReport& report);
+    // Called once a designer window has made its commands, so that the
+    // editors can give the commands they serve their work.
+    virtual void DesignerCreated(TkmDesignerForm& form);
 };
 
 void SetDesignerEditors(std::unique_ptr<TkmDesignerEditors> editors);

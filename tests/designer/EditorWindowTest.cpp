@@ -2,11 +2,15 @@
 // the offscreen platform. Each test grabs its window into the build folder
 // ("editor-grabs") to be looked at.
 
+#include "designer/DesignerForm.h"
 #include "designer/DesignerOptions.h"
+#include "designer/DesignerPage.h"
+#include "designer/PageList.h"
 #include "designer/editors/CodeEditor.h"
 #include "designer/editors/DictionaryEditor.h"
 #include "designer/editors/EditorSet.h"
 #include "designer/editors/ExpressionBuilder.h"
+#include "designer/editors/FieldListWindow.h"
 #include "designer/editors/OptionsForms.h"
 #include "designer/editors/BandEditors.h"
 #include "designer/editors/ObjectEditors.h"
@@ -27,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -379,4 +384,33 @@ TEST(ReportOptions, AMistypedConfirmationIsReportedAndLeavesTheReportUnprotected
     EXPECT_EQ(interaction->errors.size(), 1);
     EXPECT_FALSE(report.PasswordProtected);
     EXPECT_TRUE(report.Password.isEmpty());
+}
+
+TEST(FieldList, TheDesignerOpensItAndADraggedFieldCarriesItsReference)
+{
+    RecordingScope interaction;
+    TkmReport report;
+    km::design::AddReportPage(report.Pages);
+    km::script::TkmDataComponents components = noComponents();
+    components.Datasets = [] { return QStringList{QStringLiteral("Customers")}; };
+    components.Fields = [](const QString&) { return QStringList{QStringLiteral("Name"), QStringLiteral("City")}; };
+    SetDesignerEditors(std::make_unique<TkmEditorSet>(components));
+    {
+        TkmDesignerForm form(report, 1);
+        form.ShowDesigner();
+        form.RunCommand(TkmCommand::FieldList);
+        auto* list = form.findChild<TkmInsFieldsForm*>();
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_EQ(list->Datasets()->currentItem()->text(), QStringLiteral("Customers"));
+        clickRow(list->Fields(), 1);
+        EXPECT_EQ(list->ChosenReference(), QStringLiteral("Customers.\"City\""));
+        const std::unique_ptr<QMimeData> data(list->Fields()->model()->mimeData(
+            {list->Fields()->model()->index(1, 0)}));
+        EXPECT_EQ(QString::fromUtf8(data->data(QLatin1String(kFieldMimeType))), QStringLiteral("Customers.\"City\""));
+        grab(list, QStringLiteral("field-list"));
+        form.RunCommand(TkmCommand::ToggleFieldList);
+        EXPECT_FALSE(list->isVisible());
+    }
+    SetDesignerEditors(nullptr);
 }

@@ -1,6 +1,7 @@
 #include "designer/editors/EditorSet.h"
 
 #include "app/Report.h"
+#include "designer/DesignerForm.h"
 #include "designer/DesignerOptions.h"
 #include "designer/editors/BandEditors.h"
 #include "designer/editors/DictionaryEditor.h"
@@ -19,6 +20,11 @@
 #include "model/Page.h"
 #include "model/PictureView.h"
 #include "platform/Interaction.h"
+
+#include <QAction>
+#include <QPointer>
+
+#include <memory>
 
 using namespace km::design;
 
@@ -157,6 +163,9 @@ bool TkmEditorSet::DataDictionary(QWidget* parent, TkmReport& report)
     if (form.exec() != mrOk)
         return false;
     form.Editing().Apply(report.Dictionary);
+    if (parent)
+        for (TkmInsFieldsForm* list : parent->findChildren<TkmInsFieldsForm*>())
+            list->Refresh();
     return true;
 }
 
@@ -173,4 +182,28 @@ bool TkmEditorSet::DescribeTemplate(QWidget* parent, QStringList& description, Q
 QWidget* TkmEditorSet::CreateFieldList(QWidget* parent, TkmReport& report)
 {
     return new TkmInsFieldsForm(parent, report, components_);
+}
+
+void TkmEditorSet::DesignerCreated(TkmDesignerForm& form)
+{
+    // The field list lives while it is open; closing it frees it.
+    auto list = std::make_shared<QPointer<QWidget>>();
+    auto show = [this, &form, list] {
+        if (!*list)
+            *list = CreateFieldList(&form, form.Report());
+        if (*list) {
+            (*list)->show();
+            (*list)->raise();
+            (*list)->activateWindow();
+        }
+    };
+    form.SetCommandHandler(TkmCommand::FieldList, show, [&form] { return form.State().IsReportPage(); });
+    form.SetCommandHandler(TkmCommand::ToggleFieldList, [&form, list, show] {
+        if (*list && (*list)->isVisible())
+            (*list)->close();
+        else
+            show();
+        if (QAction* action = form.Command(TkmCommand::ToggleFieldList))
+            action->setChecked(*list && (*list)->isVisible());
+    });
 }

@@ -225,6 +225,19 @@ bool EditPageOptions(QWidget* parent, TkmPage& page, TkmDesignerOptions& options
         ok = columns.Check(columnCount) && ok;
         gapPixels = MillimetresAsPixels(gap.Edit->text());
         ok = gap.Check(gapPixels) && ok;
+        // The first field in error comes into view.
+        std::vector<const CheckedBox*> boxes{&width, &height};
+        for (const CheckedBox& m : margins)
+            boxes.push_back(&m);
+        boxes.push_back(&columns);
+        boxes.push_back(&gap);
+        for (const CheckedBox* box : boxes)
+            if (!box->Error->text().isEmpty()) {
+                tabs->setCurrentWidget(box->Edit->parentWidget());
+                box->Edit->setFocus();
+                box->Edit->selectAll();
+                break;
+            }
         return ok;
     };
     dialog.resize(420, 300);
