@@ -162,3 +162,5 @@ bool TkmDesignerEditors::EditRestrictions(QWidget*, const QList<TkmView*>&) { re
 QWidget* TkmDesignerEditors::CreateFieldList(QWidget*, TkmReport&) { return nullptr; }
 
 void TkmDesignerEditors::DesignerCreated(TkmDesignerForm&) {}
+
+std::optional<TkmInsertFieldsChoice> TkmDesignerEditors::ChooseInsertFields(QWidget*, TkmReport&) { return std::nullopt; }

@@ -16,6 +16,18 @@ class TkmReport;
 class TkmView;
 struct TkmDesignerOptions;
 
+// What the insert-fields dialog returns: the dataset as the dictionary
+// shows it and its component's name, the chosen fields (as shown), their
+// placement and whether headers and bands are added.
+struct TkmInsertFieldsChoice {
+    QString Dataset;
+    QString Component;
+    QStringList Fields;
+    bool Horizontal = true;
+    bool Headers = false;
+    bool Bands = false;
+};
+
 // The dialogs the designer opens on objects, pages and the report. This
 // base holds plain stand-ins (a list of band types, a plain text box, the
 // file dialog for templates); the editors of the designer replace it with
@@ -64,6 +76,9 @@ public:
     // The modeless field list the designer keeps beside the page (fields
     // dragged from it onto the page); none here.
     virtual QWidget* CreateFieldList(QWidget* parent, TkmReport& report);
+    // The insert-fields dialog of the insert-database-fields tool; nothing
+    // when cancelled.
+    virtual std::optional<TkmInsertFieldsChoice> ChooseInsertFields(QWidget* parent, TkmReport& report);
     // Called once a designer window has made its commands, so that the
     // editors can give the commands they serve their work.
     virtual void DesignerCreated(TkmDesignerForm& form);

@@ -414,3 +414,35 @@ TEST(FieldList, TheDesignerOpensItAndADraggedFieldCarriesItsReference)
     }
     SetDesignerEditors(nullptr);
 }
+
+TEST(InsertFields, ChosenFieldsWithTheirPlacement)
+{
+    TkmReport report;
+    report.Dictionary.FieldAliasList.SetVariable(QStringLiteral("Table1"), QStringLiteral("Customers"));
+    km::script::TkmDataComponents components = noComponents();
+    components.Datasets = [] { return QStringList{QStringLiteral("Table1")}; };
+    components.Fields = [](const QString& dataset) {
+        return dataset == QLatin1String("Table1") ? QStringList{QStringLiteral("Name"), QStringLiteral("City"),
+                                                                 QStringLiteral("Phone")}
+                                                  : QStringList();
+    };
+    TkmEditorSet editors(components);
+    kmtest::onModalWindow("TkmInsertFieldsForm", [&](QWidget* w) {
+        auto* fields = child<QListWidget>(w, "Fields");
+        clickRow(fields, 0);
+        const QRect third = fields->visualItemRect(fields->item(2));
+        QTest::mouseClick(fields->viewport(), Qt::LeftButton, Qt::ControlModifier, third.center());
+        clickBox(w, "Vertical");
+        clickBox(w, "Headers");
+        grab(w, QStringLiteral("insert-fields"));
+        clickButton(w, "OkB");
+    });
+    const auto choice = editors.ChooseInsertFields(nullptr, report);
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->Dataset, QStringLiteral("Customers"));
+    EXPECT_EQ(choice->Component, QStringLiteral("Table1"));
+    EXPECT_EQ(choice->Fields, (QStringList{QStringLiteral("Name"), QStringLiteral("Phone")}));
+    EXPECT_FALSE(choice->Horizontal);
+    EXPECT_TRUE(choice->Headers);
+    EXPECT_FALSE(choice->Bands);
+}

@@ -184,6 +184,11 @@ QWidget* TkmEditorSet::CreateFieldList(QWidget* parent, TkmReport& report)
     return new TkmInsFieldsForm(parent, report, components_);
 }
 
+std::optional<TkmInsertFieldsChoice> TkmEditorSet::ChooseInsertFields(QWidget* parent, TkmReport& report)
+{
+    return ChooseFieldsToInsert(parent, report, components_);
+}
+
 void TkmEditorSet::DesignerCreated(TkmDesignerForm& form)
 {
     // The field list lives while it is open; closing it frees it.

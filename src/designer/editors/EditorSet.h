@@ -32,6 +32,7 @@ public:
     bool EditTag(QWidget* parent, TkmView& view) override;
     bool EditRestrictions(QWidget* parent, const QList<TkmView*>& selection) override;
     QWidget* CreateFieldList(QWidget* parent, TkmReport& report) override;
+    std::optional<TkmInsertFieldsChoice> ChooseInsertFields(QWidget* parent, TkmReport& report) override;
     // Gives the field-list commands their work.
     void DesignerCreated(TkmDesignerForm& form) override;
 

@@ -5,9 +5,18 @@
 #include "designer/editors/EditorSupport.h"
 #include "designer/editors/EditorTexts.h"
 #include "formats/ReportDocument.h"
+#include "platform/Interaction.h"
 #include "platform/KmLocale.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QMimeData>
 #include <QSettings>
 #include <QSplitter>
@@ -101,4 +110,68 @@ QString TkmInsFieldsForm::ChosenReference() const
     if (!datasets_->currentItem() || !fields_->currentItem())
         return QString();
     return FieldReference(datasets_->currentItem()->text(), fields_->currentItem()->text());
+}
+
+std::optional<TkmInsertFieldsChoice> ChooseFieldsToInsert(QWidget* parent, const TkmReportDocument& report,
+                                                          const km::script::TkmDataComponents& components)
+{
+    const km::script::TkmDictionaryLists lists(report.Dictionary, components);
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("TkmInsertFieldsForm"));
+    dialog.setWindowTitle(LoadText(53630));
+    auto* datasets = new QComboBox(&dialog);
+    datasets->setObjectName(QStringLiteral("Datasets"));
+    datasets->addItems(lists.DatasetList());
+    auto* fields = new QListWidget(&dialog);
+    fields->setObjectName(QStringLiteral("Fields"));
+    fields->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto fill = [&] {
+        fields->clear();
+        fields->addItems(lists.FieldList(datasets->currentText()));
+    };
+    QObject::connect(datasets, &QComboBox::currentIndexChanged, &dialog, fill);
+    fill();
+    auto* place = new QGroupBox(LoadText(53632), &dialog);
+    auto* horizontal = new QRadioButton(LoadText(53633), place);
+    horizontal->setObjectName(QStringLiteral("Horizontal"));
+    horizontal->setChecked(true);
+    auto* vertical = new QRadioButton(LoadText(53634), place);
+    vertical->setObjectName(QStringLiteral("Vertical"));
+    auto* placeLayout = new QVBoxLayout(place);
+    placeLayout->addWidget(horizontal);
+    placeLayout->addWidget(vertical);
+    auto* headers = new QCheckBox(LoadText(53635), &dialog);
+    headers->setObjectName(QStringLiteral("Headers"));
+    auto* bands = new QCheckBox(LoadText(53636), &dialog);
+    bands->setObjectName(QStringLiteral("Bands"));
+    auto* label = new QLabel(LoadText(53631), &dialog);
+    label->setBuddy(datasets);
+    auto* left = new QVBoxLayout;
+    left->addWidget(label);
+    left->addWidget(datasets);
+    left->addWidget(fields, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(place);
+    right->addWidget(headers);
+    right->addWidget(bands);
+    right->addStretch(1);
+    auto* row = new QHBoxLayout;
+    row->addLayout(left, 1);
+    row->addLayout(right);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addLayout(row, 1);
+    layout->addWidget(OkCancelButtons(dialog));
+    dialog.resize(400, 320);
+    if (dialog.exec() != mrOk)
+        return std::nullopt;
+    TkmInsertFieldsChoice choice;
+    choice.Dataset = datasets->currentText();
+    choice.Component = lists.DatasetName(choice.Dataset);
+    for (int i = 0; i < fields->count(); ++i)
+        if (fields->item(i)->isSelected())
+            choice.Fields << fields->item(i)->text();
+    choice.Horizontal = horizontal->isChecked();
+    choice.Headers = headers->isChecked();
+    choice.Bands = bands->isChecked();
+    return choice;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "designer/Editors.h"
 #include "script/DictionaryLists.h"
+
+#include <optional>
 
 #include <QWidget>
 
@@ -33,3 +36,8 @@ private:
     QListWidget* datasets_ = nullptr;
     QListWidget* fields_ = nullptr;
 };
+
+// "插入字段": a dataset of the dictionary, some of its fields, their
+// placement and whether headers and bands come with them.
+std::optional<TkmInsertFieldsChoice> ChooseFieldsToInsert(QWidget* parent, const TkmReportDocument& report,
+                                                          const km::script::TkmDataComponents& components);
