@@ -17,6 +17,7 @@
 #include "app/Report.h"
 #include "model/BandTypes.h"
 #include "model/BandView.h"
+#include "model/LineView.h"
 #include "model/MemoView.h"
 #include "model/Page.h"
 #include "platform/Interaction.h"
@@ -34,6 +35,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -151,12 +154,21 @@ TEST(TextEditor, ABandShowsOnlyItsScript)
     EXPECT_TRUE(textHidden);
 }
 
+// A shown code editor holding the lines.
+struct ShownCodeEditor {
+    explicit ShownCodeEditor(const QStringList& lines)
+    {
+        editor.resize(300, 200);
+        editor.show();
+        editor.SetLines(lines);
+    }
+    TkmCodeEditor editor;
+};
+
 TEST(CodeEditor, UndoRemovesAWordTypedAfterPlacingTheCaret)
 {
-    TkmCodeEditor editor;
-    editor.resize(300, 200);
-    editor.show();
-    editor.SetLines({QStringLiteral("begin"), QStringLiteral("end")});
+    ShownCodeEditor shown({QStringLiteral("begin"), QStringLiteral("end")});
+    TkmCodeEditor& editor = shown.editor;
     editor.MoveCaret(6, 1);
     QTest::keyClicks(&editor, QStringLiteral(" word"));
     EXPECT_EQ(editor.Lines().first(), QStringLiteral("begin word"));
@@ -166,10 +178,8 @@ TEST(CodeEditor, UndoRemovesAWordTypedAfterPlacingTheCaret)
 
 TEST(CodeEditor, EnterIndentsAndBackspaceUnindents)
 {
-    TkmCodeEditor editor;
-    editor.resize(300, 200);
-    editor.show();
-    editor.SetLines({QStringLiteral("begin"), QStringLiteral("    if x then")});
+    ShownCodeEditor shown({QStringLiteral("begin"), QStringLiteral("    if x then")});
+    TkmCodeEditor& editor = shown.editor;
     editor.MoveCaret(14, 2);
     QTest::keyClick(&editor, Qt::Key_Return);
     QTest::keyClicks(&editor, QStringLiteral("    y"));
@@ -445,4 +455,64 @@ TEST(InsertFields, ChosenFieldsWithTheirPlacement)
     EXPECT_FALSE(choice->Horizontal);
     EXPECT_TRUE(choice->Headers);
     EXPECT_FALSE(choice->Bands);
+}
+
+TEST(HighlightEditor, OnlyTextObjectsOfTheSelectionTakeTheHighlight)
+{
+    TkmMemoView memo;
+    memo.HighlightFontStyle = 8;
+    TkmLineView line;
+    kmtest::onModalWindow("TkmHilightForm", [&](QWidget* w) {
+        QTest::keyClicks(child(w, "Condition"), QStringLiteral("[Value] > 0"));
+        clickBox(w, "Bold");
+        clickBox(w, "Transparent");
+        grab(w, QStringLiteral("highlight-editor"));
+        clickButton(w, "OkB");
+    });
+    ASSERT_TRUE(EditHighlight(nullptr, {&memo, &line}));
+    EXPECT_EQ(memo.HighlightCondition, QStringLiteral("[Value] > 0"));
+    EXPECT_EQ(memo.HighlightFontStyle, 2) << "bold set, strike-out cleared";
+    EXPECT_EQ(memo.HighlightFillColor, km::kNoColor);
+}
+
+TEST(DictionaryEditor, AVariableOpensWithItsFieldThroughTheAliasesAndDatasetsMoveAcross)
+{
+    RecordingScope interaction;
+    TkmReport report;
+    TkmDataDictionary& d = report.Dictionary;
+    d.VariableList.SetVariable(QStringLiteral(" Customer"), QString());
+    d.VariableList.SetVariable(QStringLiteral("Who"), QStringLiteral("Table1.\"CustName\""));
+    d.VariableList.SetVariable(QStringLiteral("When"), QStringLiteral("date"));
+    d.FieldAliasList.SetVariable(QStringLiteral("Table1"), QStringLiteral("Customers"));
+    d.FieldAliasList.SetVariable(QStringLiteral("Table1.\"CustName\""), QStringLiteral("Name of customer"));
+    km::script::TkmDataComponents components = noComponents();
+    components.Datasets = [] { return QStringList{QStringLiteral("Table1")}; };
+    components.Fields = [](const QString&) { return QStringList{QStringLiteral("CustName"), QStringLiteral("City")}; };
+    TkmDictForm form(nullptr, report, components);
+    form.show();
+    QTreeWidget* tree = form.VariableTree();
+    auto clickItem = [tree](QTreeWidgetItem* item) {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    };
+    clickItem(tree->topLevelItem(0)->child(0));
+    EXPECT_EQ(child<QComboBox>(&form, "ValueSets")->currentText(), QStringLiteral("Customers"));
+    EXPECT_EQ(child<QListWidget>(&form, "ValueList")->currentItem()->text(), QStringLiteral("Name of customer"));
+    // Choosing another field stores it without aliases.
+    clickRow(child<QListWidget>(&form, "ValueList"), 2);
+    EXPECT_EQ(form.Editing().Variables.GetValueAt(1).toString(), QStringLiteral("Table1.\"City\""));
+    clickItem(tree->topLevelItem(0)->child(1));
+    EXPECT_EQ(child<QComboBox>(&form, "ValueSets")->currentText(), QStringLiteral("系统变量"));
+    EXPECT_EQ(child<QListWidget>(&form, "ValueList")->currentItem()->text(), QStringLiteral("日期"));
+    grab(&form, QStringLiteral("dictionary-values"));
+
+    QTabBar* tabs = child<QTabWidget>(&form, "Tabs")->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    EXPECT_EQ(child<QListWidget>(&form, "AllDatasets")->count(), 0);
+    clickButton(&form, "DatasetRemoveAllB");
+    EXPECT_EQ(form.Editing().FieldAliases.Count(), 0) << "the dataset and its fields' aliases go";
+    ASSERT_EQ(child<QListWidget>(&form, "AllDatasets")->count(), 1);
+    clickRow(child<QListWidget>(&form, "AllDatasets"), 0);
+    clickButton(&form, "DatasetAddB");
+    EXPECT_EQ(form.Editing().AliasedDatasets(), QStringList{QStringLiteral("Table1")});
+    EXPECT_EQ(d.FieldAliasList.Count(), 2) << "the dictionary keeps its lists until OK";
 }

@@ -25,6 +25,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <tuple>
+
 using namespace km::design;
 using km::script::TkmDictionaryEditing;
 using km::script::TkmDictionaryLists;
@@ -379,25 +382,64 @@ bool TkmDictForm::eventFilter(QObject* watched, QEvent* event)
 
 namespace {
 
-// The two lists and the four buttons between them.
-struct MoveButtons {
-    QPushButton* Add;
-    QPushButton* Remove;
-    QPushButton* AddAll;
-    QPushButton* RemoveAll;
+// What the transfer tabs are told to do with their entries.
+struct TransferActions {
+    std::function<void(const QString&)> Add;
+    std::function<void()> RemoveCurrent;
+    std::function<void()> RemoveAll;
+    std::function<void()> Rebuild;
 };
 
-MoveButtons moveButtons(QWidget* parent, QVBoxLayout* column, const QString& prefix)
+// A tab of two lists: on the left what the dictionary does not hold yet, on
+// the right a tree of what it holds with the group that edits the chosen
+// entry below it; the buttons ">", "<", ">>", "<<" between them, and a
+// double-click on the left list, move entries across.
+std::pair<QListWidget*, QTreeWidget*> transferTab(QWidget* tab, const QString& prefix, int allCaption,
+                                                  QGroupBox* look, const TransferActions& actions)
 {
-    MoveButtons b{button(parent, prefix + QStringLiteral("AddB"), QStringLiteral(">")),
-                  button(parent, prefix + QStringLiteral("RemoveB"), QStringLiteral("<")),
-                  button(parent, prefix + QStringLiteral("AddAllB"), QStringLiteral(">>")),
-                  button(parent, prefix + QStringLiteral("RemoveAllB"), QStringLiteral("<<"))};
-    column->addStretch(1);
-    for (QPushButton* p : {b.Add, b.Remove, b.AddAll, b.RemoveAll})
-        column->addWidget(p);
-    column->addStretch(1);
-    return b;
+    auto* all = new QListWidget(tab);
+    all->setObjectName(QStringLiteral("All") + prefix + QLatin1Char('s'));
+    all->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto* tree = new QTreeWidget(tab);
+    tree->setObjectName(prefix + QStringLiteral("Tree"));
+    tree->setHeaderHidden(true);
+    auto* middle = new QVBoxLayout;
+    middle->addStretch(1);
+    auto add = [all, actions] {
+        for (QListWidgetItem* item : all->selectedItems())
+            actions.Add(item->text());
+        actions.Rebuild();
+    };
+    auto addAll = [all, actions] {
+        for (int i = 0; i < all->count(); ++i)
+            actions.Add(all->item(i)->text());
+        actions.Rebuild();
+    };
+    const std::pair<const char*, std::function<void()>> buttons[] = {
+        {">", add}, {"<", actions.RemoveCurrent}, {">>", addAll}, {"<<", [actions] {
+                                                                         actions.RemoveAll();
+                                                                         actions.Rebuild();
+                                                                     }}};
+    const char* names[] = {"AddB", "RemoveB", "AddAllB", "RemoveAllB"};
+    int n = 0;
+    for (const auto& [text, work] : buttons) {
+        QPushButton* b = button(tab, prefix + QString::fromLatin1(names[n++]), QString::fromLatin1(text));
+        QObject::connect(b, &QPushButton::clicked, tab, work);
+        middle->addWidget(b);
+    }
+    middle->addStretch(1);
+    QObject::connect(all, &QListWidget::itemDoubleClicked, tab, add);
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel(LoadText(allCaption), tab));
+    left->addWidget(all, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(tree, 1);
+    right->addWidget(look);
+    auto* layout = new QHBoxLayout(tab);
+    layout->addLayout(left, 1);
+    layout->addLayout(middle);
+    layout->addLayout(right, 1);
+    return {all, tree};
 }
 
 }  // namespace
@@ -405,27 +447,10 @@ MoveButtons moveButtons(QWidget* parent, QVBoxLayout* column, const QString& pre
 QWidget* TkmDictForm::aliasesTab()
 {
     auto* tab = new QWidget;
-    allDatasets_ = new QListWidget(tab);
-    allDatasets_->setObjectName(QStringLiteral("AllDatasets"));
-    allDatasets_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    aliasTree_ = new QTreeWidget(tab);
-    aliasTree_->setObjectName(QStringLiteral("AliasTree"));
-    aliasTree_->setHeaderHidden(true);
-    auto* middle = new QVBoxLayout;
-    const MoveButtons b = moveButtons(tab, middle, QStringLiteral("Dataset"));
-    auto addSelected = [this] {
-        for (QListWidgetItem* item : allDatasets_->selectedItems())
-            editing_.AddDataset(item->text());
-        rebuildAliases();
-    };
-    connect(b.Add, &QPushButton::clicked, this, addSelected);
-    connect(allDatasets_, &QListWidget::itemDoubleClicked, this, addSelected);
-    connect(b.AddAll, &QPushButton::clicked, this, [this] {
-        for (int i = 0; i < allDatasets_->count(); ++i)
-            editing_.AddDataset(allDatasets_->item(i)->text());
-        rebuildAliases();
-    });
-    connect(b.Remove, &QPushButton::clicked, this, [this] {
+    auto* look = new QGroupBox(LoadText(53354), tab);
+    TransferActions actions;
+    actions.Add = [this](const QString& dataset) { editing_.AddDataset(dataset); };
+    actions.RemoveCurrent = [this] {
         QTreeWidgetItem* item = aliasTree_->currentItem();
         while (item && item->parent() && item->parent()->parent())
             item = item->parent();
@@ -433,12 +458,14 @@ QWidget* TkmDictForm::aliasesTab()
             editing_.RemoveDataset(item->data(0, kKeyRole).toString());
             rebuildAliases();
         }
-    });
-    connect(b.RemoveAll, &QPushButton::clicked, this, [this] {
+    };
+    actions.RemoveAll = [this] {
         for (const QString& dataset : editing_.AliasedDatasets())
             editing_.RemoveDataset(dataset);
-        rebuildAliases();
-    });
+    };
+    actions.Rebuild = [this] { rebuildAliases(); };
+    std::tie(allDatasets_, aliasTree_) = transferTab(tab, QStringLiteral("Dataset"), 53353, look, actions);
+    aliasTree_->setObjectName(QStringLiteral("AliasTree"));
     connect(aliasTree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         if (!item->parent() || item->childCount() > 0)
             return;
@@ -456,7 +483,6 @@ QWidget* TkmDictForm::aliasesTab()
     });
     connect(aliasTree_, &QTreeWidget::currentItemChanged, this, [this] { showAlias(); });
 
-    auto* look = new QGroupBox(LoadText(53354), tab);
     alias_ = new QLineEdit(look);
     alias_->setObjectName(QStringLiteral("Alias"));
     exclude_ = new QCheckBox(LoadText(53356), look);
@@ -479,17 +505,6 @@ QWidget* TkmDictForm::aliasesTab()
     lookLayout->addWidget(aliasLabel, 0, 0);
     lookLayout->addWidget(alias_, 0, 1);
     lookLayout->addWidget(exclude_, 1, 0, 1, 2);
-
-    auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel(LoadText(53353), tab));
-    left->addWidget(allDatasets_, 1);
-    auto* right = new QVBoxLayout;
-    right->addWidget(aliasTree_, 1);
-    right->addWidget(look);
-    auto* layout = new QHBoxLayout(tab);
-    layout->addLayout(left, 1);
-    layout->addLayout(middle);
-    layout->addLayout(right, 1);
     return tab;
 }
 
@@ -549,38 +564,22 @@ void TkmDictForm::storeAlias()
 QWidget* TkmDictForm::sourcesTab()
 {
     auto* tab = new QWidget;
-    allSources_ = new QListWidget(tab);
-    allSources_->setObjectName(QStringLiteral("AllSources"));
-    allSources_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    sourceTree_ = new QTreeWidget(tab);
-    sourceTree_->setObjectName(QStringLiteral("SourceTree"));
-    sourceTree_->setHeaderHidden(true);
-    auto* middle = new QVBoxLayout;
-    const MoveButtons b = moveButtons(tab, middle, QStringLiteral("Source"));
-    auto addSelected = [this] {
-        for (QListWidgetItem* item : allSources_->selectedItems())
-            editing_.AddSource(item->text());
-        rebuildSources();
-    };
-    connect(b.Add, &QPushButton::clicked, this, addSelected);
-    connect(allSources_, &QListWidget::itemDoubleClicked, this, addSelected);
-    connect(b.AddAll, &QPushButton::clicked, this, [this] {
-        for (int i = 0; i < allSources_->count(); ++i)
-            editing_.AddSource(allSources_->item(i)->text());
-        rebuildSources();
-    });
-    connect(b.Remove, &QPushButton::clicked, this, [this] {
+    auto* look = new QGroupBox(LoadText(53354), tab);
+    TransferActions actions;
+    actions.Add = [this](const QString& source) { editing_.AddSource(source); };
+    actions.RemoveCurrent = [this] {
         if (QTreeWidgetItem* item = sourceTree_->currentItem(); item && item->parent()) {
             editing_.RemoveSource(item->data(0, kKeyRole).toString());
             rebuildSources();
         }
-    });
-    connect(b.RemoveAll, &QPushButton::clicked, this, [this] {
+    };
+    actions.RemoveAll = [this] {
         while (editing_.SourceAliases.Count() > 0)
             editing_.SourceAliases.DeleteAt(0);
-        rebuildSources();
-    });
-    sourceAlias_ = new QLineEdit(tab);
+    };
+    actions.Rebuild = [this] { rebuildSources(); };
+    std::tie(allSources_, sourceTree_) = transferTab(tab, QStringLiteral("Source"), 53358, look, actions);
+    sourceAlias_ = new QLineEdit(look);
     sourceAlias_->setObjectName(QStringLiteral("SourceAlias"));
     connect(sourceTree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         const bool keyed = item && item->parent();
@@ -595,22 +594,11 @@ QWidget* TkmDictForm::sourcesTab()
         editing_.SourceAliases.SetVariable(key, sourceAlias_->text());
         item->setText(0, withAlias(key, sourceAlias_->text()));
     });
-    auto* look = new QGroupBox(LoadText(53354), tab);
     auto* lookLayout = new QHBoxLayout(look);
     auto* aliasLabel = new QLabel(LoadText(53355), look);
     aliasLabel->setBuddy(sourceAlias_);
     lookLayout->addWidget(aliasLabel);
     lookLayout->addWidget(sourceAlias_, 1);
-    auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel(LoadText(53358), tab));
-    left->addWidget(allSources_, 1);
-    auto* right = new QVBoxLayout;
-    right->addWidget(sourceTree_, 1);
-    right->addWidget(look);
-    auto* layout = new QHBoxLayout(tab);
-    layout->addLayout(left, 1);
-    layout->addLayout(middle);
-    layout->addLayout(right, 1);
     return tab;
 }
 

@@ -1,6 +1,8 @@
 #include "designer/editors/ObjectEditors.h"
 
 #include "app/Report.h"
+#include "designer/DesignerForm.h"
+#include "designer/Editors.h"
 #include "designer/editors/EditorSupport.h"
 #include "designer/editors/EditorTexts.h"
 #include "model/MemoView.h"
@@ -114,14 +116,13 @@ QToolButton* expressionButton(QWidget* parent)
     return b;
 }
 
-// The designer's expression builder, as text without its brackets.
-QString builtExpression(QWidget* parent)
+// The expression builder on a text, through the designer's editors.
+std::optional<QString> buildExpression(QWidget* parent, const QString& text)
 {
-    TkmReportDesigner* designer = DesignerOf(parent);
-    QString text = designer ? designer->InsertExpression() : QString();
-    if (text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']')))
-        text = text.mid(1, text.size() - 2);
-    return text;
+    TkmDesignerForm* form = DesignerFormOf(parent);
+    if (!form)
+        return std::nullopt;
+    return DesignerEditors().BuildExpression(parent, form->Report(), text);
 }
 
 }  // namespace
@@ -196,12 +197,8 @@ bool EditHighlight(QWidget* parent, const QList<TkmView*>& selection)
     conditionLabel->setBuddy(condition);
     QToolButton* build = expressionButton(&dialog);
     QObject::connect(build, &QToolButton::clicked, &dialog, [&] {
-        TkmReportDesigner* designer = DesignerOf(parent);
-        if (!designer)
-            return;
-        const QString text = builtExpression(parent);
-        if (!text.isEmpty())
-            condition->setText(text);
+        if (const auto text = buildExpression(&dialog, condition->text()))
+            condition->setText(*text);
     });
     auto* font = new QGroupBox(LoadText(53522), &dialog);
     auto* fontColor = new ColorButton(LoadText(53523), last->HighlightFontColor, font);

@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace km::design {
 
 namespace {
@@ -85,6 +87,27 @@ struct CheckedBox {
         return value.has_value() || !Edit->isEnabled();
     }
 };
+
+// A group of three radio buttons (text, object name, checked).
+struct RadioItem {
+    int Text;
+    const char* Name;
+    bool Checked;
+};
+std::array<QRadioButton*, 3> radioGroup(QWidget* parent, int caption, const std::array<RadioItem, 3>& items,
+                                        QGroupBox*& box)
+{
+    box = new QGroupBox(LoadText(caption), parent);
+    auto* layout = new QVBoxLayout(box);
+    std::array<QRadioButton*, 3> buttons{};
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        buttons[i] = new QRadioButton(LoadText(items[i].Text), box);
+        buttons[i]->setObjectName(QString::fromLatin1(items[i].Name));
+        buttons[i]->setChecked(items[i].Checked);
+        layout->addWidget(buttons[i]);
+    }
+    return buttons;
+}
 
 QLabel* buddyLabel(int text, QWidget* buddy)
 {
@@ -407,21 +430,17 @@ bool EditDesignerOptions(QWidget* parent, TkmDesignerOptions& options)
     content->setObjectName(QStringLiteral("ShowContent"));
     content->setChecked(options.ShowContentWhileMoving);
     (new QVBoxLayout(drawing))->addWidget(content);
-    auto* units = new QGroupBox(LoadText(53284), designer);
-    QRadioButton* unitButtons[3] = {radio(units, 53294, QStringLiteral("Pixels"), options.Units == 0),
-                                    radio(units, 53295, QStringLiteral("Millimetres"), options.Units == 1),
-                                    radio(units, 53296, QStringLiteral("Inches"), options.Units == 2)};
-    auto* unitLayout = new QVBoxLayout(units);
-    for (QRadioButton* r : unitButtons)
-        unitLayout->addWidget(r);
-    auto* gridSize = new QGroupBox(LoadText(53285), designer);
+    QGroupBox* units = nullptr;
+    const std::array<QRadioButton*, 3> unitButtons =
+        radioGroup(designer, 53284, {{{53294, "Pixels", options.Units == 0}, {53295, "Millimetres", options.Units == 1},
+                                      {53296, "Inches", options.Units == 2}}},
+                   units);
     const int sizes[3] = {4, 8, 18};
-    QRadioButton* sizeButtons[3];
-    auto* sizeLayout = new QVBoxLayout(gridSize);
-    for (int i = 0; i < 3; ++i) {
-        sizeButtons[i] = radio(gridSize, 53289 + i, QStringLiteral("Grid%1").arg(sizes[i]), options.GridSize == sizes[i]);
-        sizeLayout->addWidget(sizeButtons[i]);
-    }
+    QGroupBox* gridSize = nullptr;
+    const std::array<QRadioButton*, 3> sizeButtons =
+        radioGroup(designer, 53285, {{{53289, "Grid4", options.GridSize == 4}, {53290, "Grid8", options.GridSize == 8},
+                                      {53291, "Grid18", options.GridSize == 18}}},
+                   gridSize);
     auto* other = new QGroupBox(LoadText(53297), designer);
     QCheckBox* colored = check(other, 53288, QStringLiteral("ColoredButtons"), !options.GrayButtons);
     QCheckBox* editAfter = check(other, 53298, QStringLiteral("EditAfterInsert"), options.EditAfterInsert);
@@ -431,13 +450,12 @@ bool EditDesignerOptions(QWidget* parent, TkmDesignerOptions& options)
     auto* otherLayout = new QVBoxLayout(other);
     for (QCheckBox* c : {colored, editAfter, titles, localized, noUndo})
         otherLayout->addWidget(c);
-    auto* position = new QGroupBox(LoadText(53300), designer);
-    QRadioButton* positions[3] = {radio(position, 53301, QStringLiteral("Centre"), options.PagePosition == 5),
-                                  radio(position, 53302, QStringLiteral("Left"), options.PagePosition == 3),
-                                  radio(position, 53303, QStringLiteral("Right"), options.PagePosition == 4)};
-    auto* positionLayout = new QVBoxLayout(position);
-    for (QRadioButton* r : positions)
-        positionLayout->addWidget(r);
+    QGroupBox* position = nullptr;
+    const std::array<QRadioButton*, 3> positions =
+        radioGroup(designer, 53300, {{{53301, "Centre", options.PagePosition == 5},
+                                      {53302, "Left", options.PagePosition == 3},
+                                      {53303, "Right", options.PagePosition == 4}}},
+                   position);
     auto* designerGrid = new QGridLayout(designer);
     designerGrid->addWidget(grid, 0, 0);
     designerGrid->addWidget(drawing, 0, 1);
