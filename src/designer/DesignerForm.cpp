@@ -77,6 +77,7 @@ TkmDesignerForm::TkmDesignerForm(TkmReport& report, int flag, QWidget* parent)
     createMenus();
     createToolbars();
     installHandlers();
+    DesignerEditors().DesignerCreated(*this);
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0 && index != state_.PageIndex())
             GoToPage(index);
@@ -196,9 +197,9 @@ void TkmDesignerForm::SelectObject(const QString& name)
     }
 }
 
-QString TkmDesignerForm::InsertField() { return QString(); }
+QString TkmDesignerForm::InsertField() { return DesignerEditors().InsertField(this, report_); }
 
-QString TkmDesignerForm::InsertExpression() { return QString(); }
+QString TkmDesignerForm::InsertExpression() { return DesignerEditors().InsertExpression(this, report_); }
 
 void TkmDesignerForm::GoToPage(int index)
 {

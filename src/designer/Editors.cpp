@@ -139,3 +139,28 @@ bool TkmDesignerEditors::DescribeTemplate(QWidget*, QStringList& description, QI
     picture = QImage();
     return true;
 }
+
+QString TkmDesignerEditors::InsertField(QWidget*, TkmReport&) { return QString(); }
+
+QString TkmDesignerEditors::InsertExpression(QWidget*, TkmReport&) { return QString(); }
+
+std::optional<QString> TkmDesignerEditors::BuildExpression(QWidget*, TkmReport&, const QString& text)
+{
+    return Interaction().InputBox(LoadText(53700), LoadText(53701), text);
+}
+
+bool TkmDesignerEditors::EditPicture(QWidget*, TkmView&) { return false; }
+
+bool TkmDesignerEditors::EditHighlight(QWidget*, const QList<TkmView*>&) { return false; }
+
+bool TkmDesignerEditors::EditDisplayFormat(QWidget*, TkmView&) { return false; }
+
+bool TkmDesignerEditors::EditTag(QWidget*, TkmView&) { return false; }
+
+bool TkmDesignerEditors::EditRestrictions(QWidget*, const QList<TkmView*>&) { return false; }
+
+QWidget* TkmDesignerEditors::CreateFieldList(QWidget*, TkmReport&) { return nullptr; }
+
+void TkmDesignerEditors::DesignerCreated(TkmDesignerForm&) {}
+
+std::optional<TkmInsertFieldsChoice> TkmDesignerEditors::ChooseInsertFields(QWidget*, TkmReport&) { return std::nullopt; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -9,10 +10,23 @@
 
 class QWidget;
 class TkmBandView;
+class TkmDesignerForm;
 class TkmPage;
 class TkmReport;
 class TkmView;
 struct TkmDesignerOptions;
+
+// What the insert-fields dialog returns: the dataset as the dictionary
+// shows it and its component's name, the chosen fields (as shown), their
+// placement and whether headers and bands are added.
+struct TkmInsertFieldsChoice {
+    QString Dataset;
+    QString Component;
+    QStringList Fields;
+    bool Horizontal = true;
+    bool Headers = false;
+    bool Bands = false;
+};
 
 // The dialogs the designer opens on objects, pages and the report. This
 // base holds plain stand-ins (a list of band types, a plain text box, the
@@ -44,6 +58,30 @@ public:
     virtual std::optional<QString> ChooseTemplate(QWidget* parent);
     // The new-template dialog: description lines and picture.
     virtual bool DescribeTemplate(QWidget* parent, QStringList& description, QImage& picture);
+
+    // The database-field chooser: "[" + field + "]", empty when cancelled.
+    virtual QString InsertField(QWidget* parent, TkmReport& report);
+    // The expression builder: its text in brackets (kept as it is when it
+    // is one bracketed expression already), empty when cancelled.
+    virtual QString InsertExpression(QWidget* parent, TkmReport& report);
+    // The expression builder on a text; nothing when cancelled.
+    virtual std::optional<QString> BuildExpression(QWidget* parent, TkmReport& report, const QString& text);
+    // Editors of one aspect of the object or of the selection (its last
+    // object gives the starting values).
+    virtual bool EditPicture(QWidget* parent, TkmView& view);
+    virtual bool EditHighlight(QWidget* parent, const QList<TkmView*>& selection);
+    virtual bool EditDisplayFormat(QWidget* parent, TkmView& view);
+    virtual bool EditTag(QWidget* parent, TkmView& view);
+    virtual bool EditRestrictions(QWidget* parent, const QList<TkmView*>& selection);
+    // The modeless field list the designer keeps beside the page (fields
+    // dragged from it onto the page); none here.
+    virtual QWidget* CreateFieldList(QWidget* parent, TkmReport& report);
+    // The insert-fields dialog of the insert-database-fields tool; nothing
+    // when cancelled.
+    virtual std::optional<TkmInsertFieldsChoice> ChooseInsertFields(QWidget* parent, TkmReport& report);
+    // Called once a designer window has made its commands, so that the
+    // editors can give the commands they serve their work.
+    virtual void DesignerCreated(TkmDesignerForm& form);
 };
 
 void SetDesignerEditors(std::unique_ptr<TkmDesignerEditors> editors);
