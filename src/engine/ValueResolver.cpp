@@ -19,6 +19,14 @@ namespace km::script {
 
 namespace {
 
+// The report whose evaluation the shared parser and the engine's hooks hold
+// (they refer to it): it takes them away again when it goes, even when
+// another report has become the current one meanwhile.
+const TkmReportDocument*& evaluatedReport()
+{
+    static const TkmReportDocument* report = nullptr;
+    return report;
+}
 
 // Clears the name under evaluation when the fallback evaluation ends.
 class EvaluatingNameScope {
@@ -237,6 +245,7 @@ void InstallReportEvaluation(TkmReportDocument& report)
         resolver.CallFunction(name, p1, p2, p3, value);
     };
     Engine().CurrentReport = &report;
+    evaluatedReport() = &report;
     // Each bracket of a text object starts without a name under evaluation.
     Engine().EvaluateExpression = [](const QString& expression) {
         Globals().EvaluatingName.clear();
@@ -262,8 +271,13 @@ void InstallReportEvaluation(TkmReportDocument& report)
 
 void ForgetReportEvaluation(const TkmReportDocument& report)
 {
-    if (Engine().CurrentReport != &report)
+    if (Engine().CurrentReport == &report)
+        Engine().CurrentReport = nullptr;
+    if (Engine().OuterReport == &report)
+        Engine().OuterReport = nullptr;
+    if (evaluatedReport() != &report)
         return;
+    evaluatedReport() = nullptr;
     DisconnectReportData();
     TkmGlobals& globals = Globals();
     globals.SharedParser.OnResolveName = nullptr;

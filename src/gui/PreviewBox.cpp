@@ -22,7 +22,7 @@ TkmPBox::TkmPBox(TkmPreviewForm& form, QWidget* parent) : QWidget(parent), form_
 void TkmPBox::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    form_.Model().Paint(painter, event->rect(), palette().color(QPalette::Button));
+    form_.Model().Paint(painter, event->rect(), palette().color(QPalette::Window));
 }
 
 void TkmPBox::resizeEvent(QResizeEvent* event)

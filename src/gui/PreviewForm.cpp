@@ -33,6 +33,8 @@ enum PreviewButton { pbZoom = 1, pbLoad = 2, pbSave = 4, pbPrint = 8, pbFind = 1
                      pbPageSetup = 128 };
 
 constexpr int kSmallStep = 10;
+// The property of a toolbar button that holds its glyph.
+constexpr const char* kGlyph = "glyph";
 constexpr int kLargeStep = 200;
 
 bool hasPlatformPrinters() { return km::printerState().PrinterModel.VirtualPrinterIndex() > 0; }
@@ -64,6 +66,7 @@ QToolButton* TkmPreviewForm::addButton(const char* name, int glyph, int hint)
     button->setObjectName(QLatin1String(name));
     button->setAutoRaise(true);
     button->setIcon(km::icons::Icon(static_cast<km::icons::Glyph>(glyph)));
+    button->setProperty(kGlyph, glyph);
     button->setIconSize(QSize(24, 24));
     if (hint != 0) {
         button->setToolTip(LoadText(hint));
@@ -259,6 +262,16 @@ void TkmPreviewForm::UpdateButtons()
         item->setVisible(pageCommands_);
     if (report_.InitialZoom != pzDefault)
         km::preview::RememberedZoomMode() = report_.InitialZoom;
+    // Glyphs grey until pointed at: the designer's setting when there is a
+    // designer, else the report's.
+    const bool grayed = DesignerClass()
+                            ? QSettings().value(QStringLiteral("Form/TkmDesignerForm/GrayButtons"), false).toBool()
+                            : report_.GrayedButtons;
+    for (QToolButton* button : toolbar_->findChildren<QToolButton*>()) {
+        const QVariant glyph = button->property(kGlyph);
+        if (glyph.isValid())
+            button->setIcon(km::icons::Icon(static_cast<km::icons::Glyph>(glyph.toInt()), grayed));
+    }
 }
 
 void TkmPreviewForm::ShowPages(bool reset)

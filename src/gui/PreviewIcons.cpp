@@ -1,5 +1,6 @@
 #include "gui/PreviewIcons.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -149,7 +150,7 @@ QPixmap sheets(const QSize& size, const QList<QPoint>& origins, const QStringLis
 
 }  // namespace
 
-QIcon Icon(Glyph glyph)
+QIcon Icon(Glyph glyph, bool grayed)
 {
     QPixmap pixmap(kSize, kSize);
     pixmap.fill(Qt::transparent);
@@ -158,7 +159,21 @@ QIcon Icon(Glyph glyph)
         p.setRenderHint(QPainter::Antialiasing);
         draw(p, glyph);
     }
-    return QIcon(pixmap);
+    if (!grayed)
+        return QIcon(pixmap);
+    // Grey at rest, in colour while the mouse is over the button.
+    QImage grey = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < grey.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(grey.scanLine(y));
+        for (int x = 0; x < grey.width(); ++x) {
+            const int g = qGray(line[x]);
+            line[x] = qRgba(g, g, g, qAlpha(line[x]));
+        }
+    }
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(grey), QIcon::Normal);
+    icon.addPixmap(pixmap, QIcon::Active);
+    return icon;
 }
 
 QPixmap Printer()

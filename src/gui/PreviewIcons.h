@@ -9,7 +9,8 @@ namespace km::icons {
 
 enum class Glyph { Zoom, Open, Save, Print, Find, PageSetup, Help, Exit, PageUp, PageDown };
 
-QIcon Icon(Glyph glyph);
+// A toolbar glyph; `grayed` draws it grey until the mouse is over it.
+QIcon Icon(Glyph glyph, bool grayed = false);
 // A printer, 18 x 16 pixels, for the printer list.
 QPixmap Printer();
 // Sheets printed collated (74 x 53 pixels) or not (92 x 40).

@@ -220,7 +220,7 @@ void TkmPrintForm::stepCopies(int step) { e1_->setText(QString::number(std::max(
 void TkmPrintForm::paintSheets()
 {
     QPixmap canvas(pb1_->size());
-    canvas.fill(palette().color(QPalette::Button));
+    canvas.fill(palette().color(QPalette::Window));
     QPainter painter(&canvas);
     if (collateCB_->isChecked())
         painter.drawPixmap(8, 0, km::icons::CollatedSheets());

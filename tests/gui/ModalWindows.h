@@ -7,10 +7,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QString>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -18,12 +21,19 @@ namespace kmtest {
 
 // Runs `action` on the next modal window whose object name or class name
 // is `name`, as soon as it is shown (call it before the code that opens
-// the window modally).
+// the window modally). A wait that outlives its test is dropped, so that
+// it never acts in a later test.
 template <typename Action>
 void WhenModal(const char* name, Action action)
 {
     auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, name, action] {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QObject::connect(timer, &QTimer::timeout, [timer, name, action, test] {
+        if (::testing::UnitTest::GetInstance()->current_test_info() != test) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
         QWidget* window = QApplication::activeModalWidget();
         if (!window || (window->objectName() != QLatin1String(name) &&
                         QLatin1String(window->metaObject()->className()) != QLatin1String(name)))
@@ -37,13 +47,18 @@ void WhenModal(const char* name, Action action)
 
 // Chooses `file` in a file dialog of the program's own, with the name
 // filter `nameFilter` when one is given, and accepts the dialog as its OK
-// button would.
+// button would. (The dialog leaves its name field alone while the field
+// has the focus, so the name is typed there when choosing it did not take.)
 inline void ChooseFile(QWidget* window, const QString& file, const QString& nameFilter = QString())
 {
     auto* dialog = static_cast<QFileDialog*>(window);
     if (!nameFilter.isEmpty())
         dialog->selectNameFilter(nameFilter);
     dialog->selectFile(file);
+    if (dialog->selectedFiles() != QStringList{file}) {
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(file);
+    }
     static_cast<QDialog*>(dialog)->accept();
 }
 

@@ -174,6 +174,25 @@ TEST_F(PreviewWindow, TheMouseOverAnObjectGetsItsCursor)
     EXPECT_EQ(box->cursor().shape(), Qt::ArrowCursor);
 }
 
+TEST_F(PreviewWindow, GreyedButtonsShowTheirColoursUnderTheMouseOnly)
+{
+    auto coloured = [](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() > 0 && (c.red() != c.green() || c.green() != c.blue()))
+                    return true;
+            }
+        return false;
+    };
+    report.GrayedButtons = true;
+    pages.AddNumberedPages(1);
+    open();
+    const QIcon icon = button("PrintBtn")->icon();
+    EXPECT_FALSE(coloured(icon.pixmap(24, QIcon::Normal).toImage()));
+    EXPECT_TRUE(coloured(icon.pixmap(24, QIcon::Active).toImage()));
+}
+
 TEST_F(PreviewWindow, DraggingScrollsAndTheWheelToo)
 {
     pages.AddNumberedPages(3);

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 
 namespace {
@@ -66,8 +67,14 @@ TEST(PrintDialog, AListThatDoesNotReadKeepsTheDialogOpen)
     auto* list = dialog.findChild<QLineEdit*>(QStringLiteral("E2"));
     QTest::mouseClick(list, Qt::LeftButton);
     QTest::keyClicks(list, QStringLiteral("1,x"));
-    kmtest::WhenModal("QMessageBox", [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+    const kmtest::WindowInteractionScope windows;
+    QString error;
+    kmtest::WhenModal("QMessageBox", [&](QWidget* box) {
+        error = static_cast<QMessageBox*>(box)->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
     QTest::mouseClick(dialog.findChild<QWidget*>(QStringLiteral("Button1")), Qt::LeftButton);
+    EXPECT_TRUE(error.contains(QStringLiteral("'x'"))) << error.toStdString();
     EXPECT_TRUE(dialog.isVisible());
 }
 

@@ -1,96 +1,25 @@
 // Printing on a real CUPS queue: the PDF queue that ./test.sh starts
 // (cups-pdf writes every job into a PDF file of its own). Fails without it.
 
-#include "output/OutputFixture.h"
-#include "printer/PrinterModel.h"
-#include "printer/QtPlatformPrinter.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QThread>
+#include "output/CupsQueue.h"
 
 namespace {
-
-QString environment(const char* name) { return qEnvironmentVariable(name); }
 
 class CupsPrint : public ::testing::Test {
 protected:
     TkmReport report;
     kmtest::PreparedReportBuilder pages{report};
-    QString title;
+    kmtest::CupsQueue queue;
 
     void SetUp() override
     {
-        const QString queue = environment("KM_TEST_CUPS_PRINTER");
-        ASSERT_FALSE(queue.isEmpty()) << "KM_TEST_CUPS_PRINTER is not set: ./test.sh starts the CUPS server";
-        km::TkmPrinter& printer = km::printerState().PrinterModel;
-        if (printer.VirtualPrinterIndex() == 0)
-            printer.AttachPrinter(std::make_unique<km::QtPlatformPrinter>());
-        const int index = static_cast<int>(printer.PrinterNames().indexOf(queue));
-        ASSERT_GE(index, 0) << "the printers are " << printer.PrinterNames().join(QStringLiteral(", ")).toStdString();
-        printer.SetPrinterIndex(index);
-        ASSERT_EQ(printer.PrinterIndex(), index);
-        static int job = 0;
-        title = QStringLiteral("km-cups-%1-%2").arg(QCoreApplication::applicationPid()).arg(++job, 3, 10, QLatin1Char('0'));
-        report.Title = title;
+        ASSERT_NO_FATAL_FAILURE(kmtest::CupsQueue::Select());
+        report.Title = queue.title;
         report.ShowProgress = false;
     }
 
-    void TearDown() override
-    {
-        for (const QString& file : files())
-            QFile::remove(file);
-    }
-
-    // The PDF files cups-pdf wrote for this test's jobs, oldest first.
-    QStringList files() const
-    {
-        const QDir out(environment("KM_TEST_CUPS_OUT"));
-        QStringList found;
-        for (const QFileInfo& info : out.entryInfoList({title + QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed))
-            found << info.filePath();
-        return found;
-    }
-
-    // Waits until `count` jobs have come out, complete.
-    QStringList waitForJobs(int count) const
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 90000) {
-            const QStringList done = files();
-            if (done.size() >= count && logged().copies.size() >= count && !kmtest::PdfPageSizes(done.last()).isEmpty())
-                return done;
-            QThread::msleep(250);
-        }
-        return files();
-    }
-
-    // What CUPS logged of this test's jobs: the sheets (pages times copies)
-    // and the copies the job asked the printer for.
-    struct Logged {
-        int sheets = 0;
-        QList<int> copies;
-    };
-    Logged logged() const
-    {
-        Logged result;
-        QFile log(environment("KM_TEST_CUPS_PAGELOG"));
-        if (!log.open(QIODevice::ReadOnly))
-            return result;
-        static const QRegularExpression line(QStringLiteral(" total (\\d+) copies=(\\S+) (.*)$"));
-        for (const QString& text : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'))) {
-            const QRegularExpressionMatch m = line.match(text);
-            if (!m.hasMatch() || m.captured(3) != title)
-                continue;
-            result.sheets += m.captured(1).toInt();
-            // A job without copies asked for prints one.
-            result.copies << (m.captured(2) == QLatin1String("-") ? 1 : m.captured(2).toInt());
-        }
-        return result;
-    }
+    QStringList waitForJobs(int count) const { return queue.WaitForJobs(count); }
+    kmtest::CupsQueue::Log logged() const { return queue.Logged(); }
 };
 
 // The queue's PDF passes through PostScript, and its text may not read back
@@ -100,7 +29,7 @@ QList<int> printed(const QString& file) { return kmtest::PdfPageMarks(file); }
 TEST_F(CupsPrint, ThePrinterListShowsTheQueueBesideTheVirtualPrinter)
 {
     const QStringList names = km::printerState().PrinterModel.PrinterNames();
-    EXPECT_TRUE(names.contains(environment("KM_TEST_CUPS_PRINTER")));
+    EXPECT_TRUE(names.contains(kmtest::CupsQueue::Environment("KM_TEST_CUPS_PRINTER")));
     EXPECT_EQ(names.last(), QStringLiteral("虚拟打印机"));
 }
 

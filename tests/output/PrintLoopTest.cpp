@@ -1,6 +1,7 @@
 // The print loop on a real device of its own: pages printed into a PDF
 // file, read back with pdftotext and pdfinfo.
 
+#include "engine/ValueResolver.h"
 #include "output/OutputFixture.h"
 #include "output/PdfFileDevice.h"
 #include "output/PrintLoop.h"
@@ -144,6 +145,22 @@ TEST_F(PrintLoop, PrintedPagesGiveTheirObjectsUpAndKeepTheirMeasures)
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(report.PreparedPages.Pages(i).Page, nullptr);
     EXPECT_EQ(report.PreparedPages.Pages(0).Metrics, before);
+}
+
+// A report printed becomes the current one; a report prepared before it
+// still takes the evaluation it installed along when it goes.
+TEST_F(PrintLoop, AReportPreparedBeforeTakesItsEvaluationAlong)
+{
+    auto prepared = std::make_unique<TkmReport>();
+    km::script::InstallReportEvaluation(*prepared);
+    pages.AddNumberedPages(1);
+    ASSERT_TRUE(print({}));
+    ASSERT_EQ(Engine().CurrentReport, &report);
+    prepared.reset();
+    EXPECT_FALSE(Engine().BeforePrint) << "nothing refers to the report gone";
+    EXPECT_EQ(Engine().CurrentReport, &report);
+    pages.AddNumberedPages(1);
+    EXPECT_EQ(report.PreparedPages.Count(), 2);
 }
 
 TEST(PrintDrawingRect, WholeSheetOrPrintableAreaLessTheMargins)
