@@ -5,13 +5,17 @@
 // bytes each prepared page keeps, and the peak resident memory of the
 // process so far.
 //
-// The same list prepared and exported to CSV is set against the sqlite3
-// command line dumping the same rows as CSV, the floor for this job.
+// The same list prepared and exported to CSV (stored first, or streamed to
+// the filter page by page) is set against the sqlite3 command line dumping
+// the same rows as CSV, the floor for this job; and prepared and streamed
+// to PDF.
 #include "TemplateBuilder.h"
 
 #include "platform/Interaction.h"
 #include "app/Report.h"
 #include "export/CSVExport.h"
+#include "export/PDFExport.h"
+#include "export/PageRange.h"
 #include "model/BandView.h"
 #include "model/Page.h"
 
@@ -146,10 +150,13 @@ double SqliteCsvSeconds(int rows, const QString& outFile)
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
-// Prepare + CSV export of the list against the floor, in wall time.
+// Prepare + CSV export of the list against the floor, in wall time: the
+// pages prepared and kept, then exported (streamed 0), or exported while
+// they are prepared (streamed 1, as kmreport export does).
 void BM_PrepareAndExportCsv(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
+    const bool streamed = state.range(1) == 1;
     QTemporaryDir folder;
     // The fastest of three runs: the floor is short and easily disturbed.
     double floor = SqliteCsvSeconds(rows, folder.filePath(QStringLiteral("floor.csv")));
@@ -170,7 +177,9 @@ void BM_PrepareAndExportCsv(benchmark::State& state)
         state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
-        if (!report.Prepare() || !report.ExportPrepared(csv, folder.filePath(QStringLiteral("list.csv"))))
+        const QString file = folder.filePath(QStringLiteral("list.csv"));
+        if (streamed ? !report.PrepareAndExport(csv, file, TkmPageRange())
+                     : !report.Prepare() || !report.ExportPrepared(csv, file))
             state.SkipWithError("preparation or export failed");
         seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
         pages = report.PreparedPages.Count();
@@ -181,7 +190,40 @@ void BM_PrepareAndExportCsv(benchmark::State& state)
     state.counters["pages/s"] = pages / seconds;
 }
 BENCHMARK(BM_PrepareAndExportCsv)
-    ->Arg(100'000)
+    ->ArgsProduct({{100'000}, {0, 1}})
+    ->ArgNames({"records", "streamed"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// The list prepared and exported as PDF while it is prepared, in wall time:
+// the whole of `kmreport export list.kmf -o list.pdf` but the start-up.
+void BM_PrepareAndExportPdf(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    QTemporaryDir folder;
+    int pages = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TkmReport report;
+        BuildList(report, rows, false);
+        TkmPDFExport pdf;
+        pdf.ShowDialog = false;
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        if (!report.PrepareAndExport(pdf, folder.filePath(QStringLiteral("list.pdf")), TkmPageRange()))
+            state.SkipWithError("preparation or export failed");
+        seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        pages = report.PreparedPages.Count();
+    }
+    state.counters["pages"] = pages;
+    state.counters["pages/s"] = pages / seconds;
+    state.counters["peakMB"] = static_cast<double>(PeakKb()) / 1024.0;
+}
+BENCHMARK(BM_PrepareAndExportPdf)
+    ->Arg(10'000)
     ->ArgName("records")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -98,9 +98,15 @@ void TkmPDFExport::BeginExportDoc()
     Release();
     pageNo_ = 0;
     bytes_.clear();
-    buffer_ = std::make_unique<QBuffer>(&bytes_);
-    buffer_->open(QIODevice::WriteOnly);
-    writer_ = std::make_unique<QPdfWriter>(buffer_.get());
+    // Pages go straight to the export file as they are finished; without
+    // one the document is gathered in memory.
+    QIODevice* target = OutStream;
+    if (!target) {
+        buffer_ = std::make_unique<QBuffer>(&bytes_);
+        buffer_->open(QIODevice::WriteOnly);
+        target = buffer_.get();
+    }
+    writer_ = std::make_unique<QPdfWriter>(target);
     writer_->setResolution(kResolution);
     writer_->setCreator(QStringLiteral("kmDesigner"));
     writer_->setPageLayout(layoutOf(QSizeF(210, 297)));
@@ -157,9 +163,6 @@ void TkmPDFExport::EndExportDoc()
         throw km::Error(QStringLiteral("Cannot start the PDF document"));
     painter_->end();
     writer_.reset();
-    buffer_->close();
-    if (OutStream && OutStream->write(bytes_) != bytes_.size())
-        throw km::Error(QStringLiteral("Cannot write %1").arg(FileName));
     Release();
     bytes_.clear();
 }

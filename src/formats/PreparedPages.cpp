@@ -19,6 +19,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <utility>
+
 namespace {
 
 constexpr std::uint8_t kPageStreamVersion = km::kCurrentStreamVersion;
@@ -179,13 +181,17 @@ void TkmEMFPages::WriteObject(int index, TkmView& view)
     // script may show bands that add to this page or finish pages (which
     // are then packed or handed on) while it is printed. Its offsets count
     // from the page stream's start, where it will go.
-    QByteArray record;
+    // The scratch bytes keep their room from record to record; a record
+    // written by a script meanwhile makes its own.
+    QByteArray record = std::exchange(scratch_, QByteArray());
+    record.resize(0);
     {
         km::StreamWriter writer(record, [this, index] { return openStream(index).size(); });
         view.PrintTo(writer);
     }
     if (!record.isEmpty())
         openStream(index).append(record);
+    scratch_ = std::move(record);
 }
 
 namespace {

@@ -131,5 +131,7 @@ private:
     // Pages before this one are finished.
     int finished_ = 0;
     TkmPageSink* sink_ = nullptr;
+    // Room for the record being written (WriteObject).
+    QByteArray scratch_;
     km::PageCompressor compressor_;
 };

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -57,14 +58,15 @@ void StreamWriter::writeRaw(const void* data, qint64 count)
         return;
     if (bytes_) {
         settleOrigin();
-        if (at_ == bytes_->size()) {
-            bytes_->append(static_cast<const char*>(data), count);
-        } else {
-            if (at_ + count > bytes_->size())
-                bytes_->resize(at_ + count);
-            std::memcpy(bytes_->data() + at_, data, static_cast<size_t>(count));
+        const qint64 end = at_ + count;
+        if (end > bytes_->size()) {
+            // Grown by doubling: records are written a few bytes at a time.
+            if (end > bytes_->capacity())
+                bytes_->reserve(std::max<qint64>(end, 2 * bytes_->capacity() + 64));
+            bytes_->resize(end);
         }
-        at_ += count;
+        std::memcpy(bytes_->data() + at_, data, static_cast<size_t>(count));
+        at_ = end;
         return;
     }
     if (device_->write(static_cast<const char*>(data), count) != count)
