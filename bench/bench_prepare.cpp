@@ -178,7 +178,7 @@ void BM_PrepareAndExportCsv(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         const QString file = folder.filePath(QStringLiteral("list.csv"));
-        if (streamed ? !report.PrepareAndExport(csv, file, TkmPageRange())
+        if (streamed ? report.PrepareAndExport(csv, file, TkmPageRange()) != TkmPrepareResult::Prepared
                      : !report.Prepare() || !report.ExportPrepared(csv, file))
             state.SkipWithError("preparation or export failed");
         seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
@@ -213,7 +213,8 @@ void BM_PrepareAndExportPdf(benchmark::State& state)
         state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
-        if (!report.PrepareAndExport(pdf, folder.filePath(QStringLiteral("list.pdf")), TkmPageRange()))
+        if (report.PrepareAndExport(pdf, folder.filePath(QStringLiteral("list.pdf")), TkmPageRange()) !=
+            TkmPrepareResult::Prepared)
             state.SkipWithError("preparation or export failed");
         seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
         pages = report.PreparedPages.Count();

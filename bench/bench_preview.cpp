@@ -33,7 +33,7 @@ QString reportFile()
     static const QString file = [] {
         TkmReport example;
         example.ShowProgress = false;
-        if (!example.LoadFromFile(QStringLiteral(KM_EXAMPLES_DIR "/invoices.kmf")) || !example.Prepare())
+        if (!IsLoaded(example.LoadFromFile(QStringLiteral(KM_EXAMPLES_DIR "/invoices.kmf"))) || !example.Prepare())
             throw std::runtime_error("the invoices example does not prepare");
         TkmReport report;
         Engine().CurrentReport = &report;

@@ -384,7 +384,7 @@ void OrderSearch(TkmReport& report)
 {
     report.ReportName = QStringLiteral("Orders of a customer in a period");
     TemplateBuilder build(report);
-    TkmPage& page = build.AddPage();
+    TkmPage& page = AddReportPage(build);
     TkmPage& dialog = AddShop(build);
     dialog.Caption = QStringLiteral("订单查询");
     dialog.Width = 340;
@@ -423,18 +423,25 @@ void OrderSearch(TkmReport& report)
     cancel.AssignProperty("Caption", QStringLiteral("取消"));
     cancel.AssignProperty("ModalResult", 2);
 
-    TkmBandView& title = build.AddBand(page, btReportTitle, 20, 60, {}, "Title");
-    Bold(build.AddText(page, title, 0, 0, 400, 24, "[Heading.Text]"));
-    build.AddText(page, title, 0, 30, 400, kRowHeight, "[DateFrom.Date] - [DateTo.Date]");
-    TkmBandView& header = build.AddBand(page, btPageHeader, 90, kRowHeight, {}, "Header");
-    header.Flags |= bfOnFirstPage;
-    AddRow(build, page, header, {{60, "No."}, {100, "Date"}, {220, "Customer"}, {100, "Amount"}}, true);
-    TkmBandView& data = build.AddBand(page, btMasterData, 130, kRowHeight, "_Orders", "OrderRow");
+    // The heading and the period the user chose head every page.
+    AddPageTitle(build, page, "[Heading.Text]", "[DateFrom.Date] - [DateTo.Date]", 60, 460);
+    TkmBandView& header = build.AddBand(page, btMasterHeader, 130, 22, {}, "Columns");
+    AddRow(build, page, header,
+           {{60, "No.", HeaderCell}, {100, "Date", HeaderCell}, {300, "Customer", HeaderCell},
+            {140, "Amount", NumberHeader}},
+           0, 22);
+    TkmBandView& data = build.AddBand(page, btMasterData, 160, kRowHeight, "_Orders", "OrderRow");
     AddRow(build, page, data,
-           {{60, "[Orders.id]"}, {100, "[Orders.order_date]"}, {220, "[Orders.name]"}, {100, "[Orders.amount]"}});
-    TkmBandView& summary = build.AddBand(page, btReportSummary, 170, 30, {}, "Summary");
-    AddRow(build, page, summary, {{160, "Orders: [COUNT(OrderRow)]"}, {220, "Total:"}, {100, "[SUM([Orders.amount])]"}},
-           true);
+           {{60, "[Orders.id]", Rule},
+            {100, "[Orders.order_date]", Rule},
+            {300, "[Orders.name]", Rule},
+            {140, "[Orders.amount]", MoneyRule}});
+    TkmBandView& summary = build.AddBand(page, btReportSummary, 190, 30, {}, "Summary");
+    AddRow(build, page, summary,
+           {{160, "Orders: [COUNT(OrderRow)]", Total}, {300, "Total", NumberTotal},
+            {140, "[SUM([Orders.amount])]", MoneyTotal}},
+           4, 22);
+    AddPageFooter(build, page, "Page [PAGE#]", 460);
 }
 
 }  // namespace

@@ -79,7 +79,9 @@ expected = [i for (i,) in db.execute(
     "ORDER BY order_date, id", (customer,))]
 check(ids == expected and ids, f"order-search --set: orders {ids}, expected {expected}")
 check(all(r[2] == name for r in order_rows(pages)), "order-search --set: another customer printed")
-check(pages[0][0] == "Chosen orders" and pages[0][1] == "2024-3-1 - 2024-9-30", f"order-search title: {pages[0][:2]}")
+# The page header: the logo (no text), the heading and the period.
+texts = [t for t in pages[0] if t]
+check(texts[0] == "Chosen orders" and texts[1] == "2024-3-1 - 2024-9-30", f"order-search title: {texts[:2]}")
 
 # The same in an export.
 csv = os.path.join(WORK, "orders.csv")

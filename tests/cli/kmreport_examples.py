@@ -38,6 +38,9 @@ def saved(path):
 shutil.rmtree(WORK, ignore_errors=True)
 generated = os.path.join(WORK, "generated")
 os.makedirs(generated)
+# The order search's customer list is saved open, so the generator reads the
+# example database next to the templates.
+os.symlink(os.path.join(os.path.abspath(EXAMPLES), "data"), os.path.join(generated, "data"))
 run(MAKE_EXAMPLES, generated)
 
 committed = sorted(os.path.basename(p) for p in glob.glob(os.path.join(EXAMPLES, "*.kmf")))

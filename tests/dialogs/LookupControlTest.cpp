@@ -88,7 +88,7 @@ TEST_F(LookupControlTest, ListSourceStoredBeforeItsDatasetIsFoundAfterLoading)
     {
         QBuffer in(&data);
         in.open(QIODevice::ReadOnly);
-        ASSERT_TRUE(report.LoadFromStream(in)) << recording->errors.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(IsLoaded(report.LoadFromStream(in))) << recording->errors.join(QLatin1Char('\n')).toStdString();
     }
     EXPECT_TRUE(recording->errors.isEmpty()) << recording->errors.join(QLatin1Char('\n')).toStdString();
     TkmView* loaded = report.FindObject(QStringLiteral("Customer"));

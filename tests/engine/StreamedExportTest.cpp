@@ -72,7 +72,7 @@ protected:
         const QString run = QStringLiteral("%1-%2").arg(streamed ? "streamed" : "stored").arg(++runs);
         QDir(folder.path()).mkdir(run);
         const QString file = folder.filePath(run + QStringLiteral("/out.") + QLatin1String(GetParam().extension));
-        const bool done = streamed ? report.PrepareAndExport(*filter, file, pages)
+        const bool done = streamed ? report.PrepareAndExport(*filter, file, pages) == TkmPrepareResult::Prepared
                                    : report.Prepare() && report.ExportPrepared(*filter, file, pages);
         EXPECT_TRUE(done);
         return contentsOf(file);
@@ -121,7 +121,7 @@ TEST(StreamedPdf, SamePagesAndTexts)
         TkmPDFExport pdf;
         pdf.ShowDialog = false;
         files[streamed] = folder.filePath(QStringLiteral("out%1.pdf").arg(streamed));
-        ASSERT_TRUE(streamed ? report.PrepareAndExport(pdf, files[streamed], {})
+        ASSERT_TRUE(streamed ? report.PrepareAndExport(pdf, files[streamed], {}) == TkmPrepareResult::Prepared
                              : report.Prepare() && report.ExportPrepared(pdf, files[streamed]));
     }
     QString texts[2];

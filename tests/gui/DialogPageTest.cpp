@@ -242,7 +242,7 @@ TEST(OrderSearchExample, TheDialogFiltersTheReport)
 {
     std::unique_ptr<TkmInteraction> previous = SetInteraction(std::make_unique<TkmWindowInteraction>());
     TkmReport report;
-    ASSERT_TRUE(report.LoadFromFile(QStringLiteral(KM_EXAMPLES_DIR "/order-search.kmf")));
+    ASSERT_TRUE(IsLoaded(report.LoadFromFile(QStringLiteral(KM_EXAMPLES_DIR "/order-search.kmf"))));
     QString chosen;
     kmtest::OnModalWindow("TkmDialogPageForm", [&chosen](QWidget* window) {
         kmtest::SavePicture(window, QStringLiteral("order-search-dialog.png"));

@@ -306,7 +306,7 @@ TEST_F(PreviewWindow, APanelShowsThePagesInAnotherWindow)
 // An example report, as a user sees it.
 TEST_F(PreviewWindow, AnExampleReport)
 {
-    ASSERT_TRUE(report.LoadFromFile(QStringLiteral(KM_EXAMPLES_DIR "/invoices.kmf")));
+    ASSERT_TRUE(IsLoaded(report.LoadFromFile(QStringLiteral(KM_EXAMPLES_DIR "/invoices.kmf"))));
     ASSERT_TRUE(report.Prepare());
     open(QSize(900, 640));
     form->ChooseZoom(pzPageWidth);

@@ -71,7 +71,6 @@ public:
     QStringList errors;
     QStringList messages;
     QStringList questions;
-    bool yesNoAnswer = false;
     QStringList progress;
     std::optional<QString> password;
     int passwordAsked = 0;
@@ -82,7 +81,6 @@ public:
     int exportOptionsAnswer = mrOk;
     int exportOptionsAsked = 0;
     QStringList opened;
-    QStringList questions;
     std::deque<bool> yesNoAnswers;
     std::deque<int> yesNoCancelAnswers;
     std::deque<TkmChosenFile> files;
