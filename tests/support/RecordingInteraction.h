@@ -82,7 +82,6 @@ public:
     int exportOptionsAnswer = mrOk;
     int exportOptionsAsked = 0;
     QStringList opened;
-    QStringList questions;
     std::deque<bool> yesNoAnswers;
     std::deque<int> yesNoCancelAnswers;
     std::deque<TkmChosenFile> files;
