@@ -144,7 +144,7 @@ void TkmDesignerForm::newFromTemplate()
     QImage picture;
     bool loaded = false;
     try {
-        loaded = report_.LoadTemplate(*chosen, description, picture, true);
+        loaded = IsLoaded(report_.LoadTemplate(*chosen, description, picture, true));
     } catch (...) {
         snapshot.Restore();
         GoToPage(0);
@@ -186,7 +186,7 @@ void TkmDesignerForm::open()
     TemplateSnapshot snapshot(report_);
     bool loaded = false;
     try {
-        loaded = report_.LoadFromFile(chosen->FileName);
+        loaded = IsLoaded(report_.LoadFromFile(chosen->FileName));
         if (!loaded)
             snapshot.Restore();
     } catch (...) {

@@ -28,7 +28,7 @@ TEST(DesignerGrab, EveryExampleIsDrawnOnEveryPage)
     ASSERT_FALSE(examples.isEmpty());
     for (const QString& name : examples) {
         TkmReport report;
-        ASSERT_TRUE(report.LoadFromFile(QStringLiteral(KM_EXAMPLES_DIR "/") + name));
+        ASSERT_TRUE(IsLoaded(report.LoadFromFile(QStringLiteral(KM_EXAMPLES_DIR "/") + name)));
         TkmDesignerForm form(report, 1);
         form.ShowDesigner();
         form.setWindowState(Qt::WindowNoState);
@@ -77,7 +77,7 @@ TEST(DesignerGrab, TheRestrictedDesignerAndTheAboutBox)
     RecordingScope interaction;
     QSettings().clear();
     TkmReport report;
-    ASSERT_TRUE(report.LoadFromFile(QStringLiteral(KM_EXAMPLES_DIR "/list.kmf")));
+    ASSERT_TRUE(IsLoaded(report.LoadFromFile(QStringLiteral(KM_EXAMPLES_DIR "/list.kmf"))));
     const QDir out(QCoreApplication::applicationDirPath() + QStringLiteral("/designer-grabs"));
     ASSERT_TRUE(out.mkpath(QStringLiteral(".")));
     TkmDesignerForm form(report, 0);

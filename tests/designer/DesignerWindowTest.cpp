@@ -138,7 +138,7 @@ TEST(DesignerStart, OpensOnTheTemplateNamedOrOnAnEmptyPage)
     QSettings().clear();
     {
         TkmReport report;
-        ASSERT_TRUE(report.LoadFromFile(example("invoices.kmf")));
+        ASSERT_TRUE(IsLoaded(report.LoadFromFile(example("invoices.kmf"))));
         const StartResult started = startDesigner(report);
         EXPECT_EQ(started.Title, QStringLiteral("设计器 - invoices.kmf"));
         EXPECT_EQ(started.Tabs, km::design::PageTabCaptions(report.Pages));
@@ -147,7 +147,7 @@ TEST(DesignerStart, OpensOnTheTemplateNamedOrOnAnEmptyPage)
     }
     {
         TkmReport report;
-        EXPECT_FALSE(report.LoadFromFile(QStringLiteral("/no/such/template.kmf")));
+        EXPECT_FALSE(IsLoaded(report.LoadFromFile(QStringLiteral("/no/such/template.kmf"))));
         const StartResult started = startDesigner(report);
         EXPECT_EQ(started.Title, QStringLiteral("设计器 - Untitled"));
         EXPECT_EQ(started.Tabs, QStringList{QStringLiteral("页1")});
@@ -427,7 +427,7 @@ TEST_F(DesignerWindow, DeletingAPageRenumbersSubReportTargets)
 
 TEST_F(DesignerWindow, ASavedTemplateReopensToTheSameBytes)
 {
-    ASSERT_TRUE(report_.LoadFromFile(example("invoices.kmf")));
+    ASSERT_TRUE(IsLoaded(report_.LoadFromFile(example("invoices.kmf"))));
     show();
     const int reportPage = [this] {
         for (int i = 0; i < report_.Pages.Count(); ++i) {
@@ -451,7 +451,7 @@ TEST_F(DesignerWindow, ASavedTemplateReopensToTheSameBytes)
     action("actSave")->trigger();
     const QByteArray reopened = templateBytes(first);
     TkmReport other;
-    ASSERT_TRUE(other.LoadFromFile(first));
+    ASSERT_TRUE(IsLoaded(other.LoadFromFile(first)));
     const QString second = dir_.filePath(QStringLiteral("second.kmf"));
     other.SaveToFile(second);
     EXPECT_EQ(templateBytes(second), reopened);
@@ -462,7 +462,7 @@ TEST_F(DesignerWindow, SavingTheXmlFormKeepsTheTemplateNameAndChanges)
 {
     const QString kmf = dir_.filePath(QStringLiteral("list.kmf"));
     ASSERT_TRUE(QFile::copy(example("list.kmf"), kmf));
-    ASSERT_TRUE(report_.LoadFromFile(kmf));
+    ASSERT_TRUE(IsLoaded(report_.LoadFromFile(kmf)));
     show();
     form_->SetModified(true);
     interaction_->files = {TkmChosenFile{dir_.filePath(QStringLiteral("list-form.km3")), 1}};
@@ -474,14 +474,14 @@ TEST_F(DesignerWindow, SavingTheXmlFormKeepsTheTemplateNameAndChanges)
     EXPECT_TRUE(form_->Modified());
     action("actSave")->trigger();
     TkmReport reread;
-    EXPECT_TRUE(reread.LoadFromFile(kmf)) << "Save writes the template, not the XML form";
+    EXPECT_TRUE(IsLoaded(reread.LoadFromFile(kmf))) << "Save writes the template, not the XML form";
     EXPECT_FALSE(form_->Modified());
 }
 
 TEST_F(DesignerWindow, AFailedOpenLeavesTheTemplateAsItWas)
 {
     const QString kmf = example("grouped.kmf");
-    ASSERT_TRUE(report_.LoadFromFile(kmf));
+    ASSERT_TRUE(IsLoaded(report_.LoadFromFile(kmf)));
     const QStringList captions = km::design::PageTabCaptions(report_.Pages);
     const int objects = report_.Pages[report_.Pages.Count() - 1]->Count();
     show();
@@ -679,7 +679,7 @@ public:
 
 TEST_F(DesignerWindow, PreviewPreparesTheReportAndComesBackToThePage)
 {
-    ASSERT_TRUE(report_.LoadFromFile(example("list.kmf")));
+    ASSERT_TRUE(IsLoaded(report_.LoadFromFile(example("list.kmf"))));
     report_.ModalPreview = false;
     show();
     form_->GoToPage(report_.Pages.Count() - 1);
@@ -702,7 +702,7 @@ TEST_F(DesignerWindow, APreparedPageEditedFromThePreviewLeavesTheDesignerAsItWas
     // The preview opens a restricted designer on a prepared page, which
     // starts with a clean changes flag of its own; the designer of the
     // template keeps its unsaved changes, its page and its dialog window.
-    ASSERT_TRUE(report_.LoadFromFile(example("invoices.kmf")));
+    ASSERT_TRUE(IsLoaded(report_.LoadFromFile(example("invoices.kmf"))));
     show();
     form_->GoToPage(1);
     ASSERT_EQ(report_.Pages[1]->PageType, ptDialog);

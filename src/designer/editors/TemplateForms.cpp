@@ -84,7 +84,7 @@ std::optional<QString> ChooseTemplateFile(QWidget* parent, const QStringList& fo
         TkmReportDocument probe;
         QStringList lines;
         QImage image;
-        if (probe.LoadTemplate(item->data(Qt::UserRole).toString(), lines, image, false)) {
+        if (IsLoaded(probe.LoadTemplate(item->data(Qt::UserRole).toString(), lines, image, false))) {
             description->setPlainText(lines.join(QLatin1Char('\n')));
             if (!image.isNull())
                 picture->setPixmap(QPixmap::fromImage(image).scaled(picture->size(), Qt::KeepAspectRatio));
