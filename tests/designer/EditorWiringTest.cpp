@@ -191,6 +191,7 @@ TEST_F(EditorWiring, InsertedFieldsGetCaptionsAndBandsAndGoWithOneUndo)
     EXPECT_EQ(secondCaption->Left, firstData->Left + firstData->Width + form_->State().Options.GridSize);
     EXPECT_TRUE(static_cast<const TkmMemoView*>(secondCaption)->Font.style & km::fsBold);
     EXPECT_EQ(form_->State().Selection.Count(), 6);
+    grab(form_->Surface(), QStringLiteral("inserted-fields"));
 
     form_->RunCommand(TkmCommand::Undo);
     EXPECT_EQ(page.Count(), before);
