@@ -384,22 +384,6 @@ void TkmDesignerForm::EditObject(bool textEditor)
     SelectionChanged();
 }
 
-void TkmDesignerForm::RunEditor(const QString& editorName)
-{
-    TkmView* view = state_.Selection.LastSelected();
-    if (!view || (view->Restrictions & rsDontEditContents))
-        return;
-    const QRegion before = view->ClipRegion(true);
-    TkmDesignerEditors& editors = DesignerEditors();
-    const bool changed = editorName.compare(QLatin1String("MemoEditor"), Qt::CaseInsensitive) == 0
-                             ? editors.EditText(this, *view)
-                             : editors.EditObject(this, *view);
-    if (changed)
-        SetModified(true);
-    surface_->Redraw(before + view->ClipRegion(true));
-    SelectionChanged();
-}
-
 void TkmDesignerForm::EditPage()
 {
     TkmPage* page = state_.Page();
@@ -472,6 +456,7 @@ void TkmDesignerForm::UpdateCommands()
         case TkmCommand::Save: on = on && Modified(); break;
         case TkmCommand::Preview: on = on && !report_.IsComposite(); break;
         case TkmCommand::DeletePage: on = on && report_.Pages.Count() > 1; break;
+        case TkmCommand::InsertFields: on = on && state_.IsReportPage(); break;
         default: break;
         }
         if (const auto enabler = enablers_.find(info.Id); on && enabler != enablers_.end())

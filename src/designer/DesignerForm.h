@@ -26,6 +26,7 @@ class TkmDialogPageWindow;
 class TkmHelpWindow;
 class TkmPageTabs;
 class TkmStatusPanel;
+struct TkmEditorServices;
 
 // The designer's main window: menus and toolbars over the page tabs and the
 // work surface of the current page, with the status bar below. Opened
@@ -71,8 +72,10 @@ public:
     // Opens the editor of the single selected object (its text editor when
     // asked), or a sub-report's page.
     void EditObject(bool textEditor) override;
-    // Opens the named editor ("MemoEditor", "PictureEditor", ...) on the
-    // last selected object unless it is locked against content editing.
+    // Opens the named editor ("MemoEditor", "PictureEditor", the editors of
+    // dialog controls and components, ...) on the last selected object
+    // unless it is locked against content editing; what it changes can be
+    // undone.
     void RunEditor(const QString& editorName);
 
     QAction* Command(TkmCommand id) const { return actions_.value(id); }
@@ -149,6 +152,11 @@ private:
     void showAbout();
     void developmentGuide();
     void startHelpTool();
+
+    // Editors and the insert-database-fields tool (DesignerEditorCalls.cpp).
+    bool runNamedEditor(const QString& editorName, TkmView& view);
+    TkmEditorServices editorServices();
+    void insertFields();
 
     // Formatting (DesignerToolbars.cpp).
     void applyFormat(int tag, const km::design::FormatValue& value);

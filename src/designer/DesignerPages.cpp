@@ -70,6 +70,7 @@ void TkmDesignerForm::installHandlers()
          }},
         {C::AlignToGrid, [this] { state_.Options.GridAlign = actions_.value(TkmCommand::AlignToGrid)->isChecked(); }},
         {C::FitToGrid, [this] { fitToGrid(); }},
+        {C::InsertFields, [this] { insertFields(); }},
         {C::HelpContents, [this] { showHelp(); }},
         {C::HelpTool, [this] { startHelpTool(); }},
         {C::DevelopmentGuide, [this] { developmentGuide(); }},

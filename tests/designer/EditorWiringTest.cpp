@@ -1,0 +1,200 @@
+// The designer window with its editors: the inspector's "…" button opens
+// the editor its property names, the insert-database-fields tool lays out
+// the chosen fields, and what the editors change can be undone.
+
+#include "app/Report.h"
+#include "designer/DesignerForm.h"
+#include "designer/DesignerTestSupport.h"
+#include "designer/DesignerTools.h"
+#include "designer/PageList.h"
+#include "designer/editors/EditorSet.h"
+#include "designer/inspector/InspForm.h"
+#include "designer/inspector/PropGrid.h"
+#include "dialogs/ListControls.h"
+#include "model/BandTypes.h"
+#include "model/BandView.h"
+#include "model/MemoView.h"
+#include "model/ObjectRegistry.h"
+#include "model/Page.h"
+#include "support/GuiTestSupport.h"
+#include "support/RecordingInteraction.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using kmtest::addObject;
+
+namespace {
+
+class EditorWiring : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings().clear();
+        km::design::AddReportPage(report_.Pages);
+        km::script::TkmDataComponents components;
+        components.Datasets = [] { return QStringList{QStringLiteral("Table1")}; };
+        components.ReportDatasets = [] { return QStringList(); };
+        components.Fields = [](const QString&) { return QStringList{QStringLiteral("Name"), QStringLiteral("City")}; };
+        SetDesignerEditors(std::make_unique<TkmEditorSet>(components));
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        SetDesignerEditors(nullptr);
+    }
+
+    void show()
+    {
+        form_ = std::make_unique<TkmDesignerForm>(report_, 1);
+        form_->ShowDesigner();
+    }
+    TkmPropGrid* grid() const { return form_->findChild<TkmInspForm*>()->Grid(); }
+    TkmUndoHistory& history() const { return TkmDesignerTools::Of(*form_)->History(); }
+
+    // Clicks the property's row in the inspector, then its "…" button.
+    void openEditorOf(const QString& property)
+    {
+        int row = 0;
+        for (;; ++row) {
+            grid()->SelectRow(row);
+            ASSERT_EQ(grid()->SelectedRow(), row) << property.toStdString() << " is not listed";
+            if (grid()->SelectedName() == property)
+                break;
+        }
+        QTest::mouseClick(grid(), Qt::LeftButton, {}, QPoint(10, row * grid()->RowHeight() + 3));
+        ASSERT_TRUE(grid()->Button()->isVisible()) << property.toStdString();
+        QTest::mouseClick(grid()->Button(), Qt::LeftButton);
+    }
+
+    static void grab(QWidget* window, const QString& name)
+    {
+        const QDir out(QCoreApplication::applicationDirPath() + QStringLiteral("/editor-grabs"));
+        out.mkpath(QStringLiteral("."));
+        EXPECT_TRUE(window->grab().save(out.filePath(name + QStringLiteral(".png"))));
+    }
+
+    RecordingScope interaction_;
+    TkmReport report_;
+    std::unique_ptr<TkmDesignerForm> form_;
+};
+
+TEST_F(EditorWiring, TheTagButtonOpensTheTagEditorAndUndoTakesTheNewTagBack)
+{
+    TkmView* memo = addObject(*report_.Pages[0], okMemo, 40, 40, 96, 20);
+    memo->Tag = QStringLiteral("old");
+    show();
+    form_->SelectObject(memo->Name);
+    const int entries = history().UndoBuffer().Count();
+
+    kmtest::onModalWindow("TkmTagEditorForm", [](QWidget* w) {
+        w->findChild<QAbstractButton*>(QStringLiteral("CancelB"))->click();
+    });
+    openEditorOf(QStringLiteral("Tag"));
+    EXPECT_EQ(memo->Tag, QStringLiteral("old"));
+    EXPECT_EQ(history().UndoBuffer().Count(), entries) << "a cancelled editor records nothing";
+
+    kmtest::onModalWindow("TkmTagEditorForm", [](QWidget* w) {
+        auto* edit = w->findChild<QLineEdit*>(QStringLiteral("Tag"));
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("[Total]"));
+        grab(w, QStringLiteral("tag-from-inspector"));
+        QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("OkB")), Qt::LeftButton);
+    });
+    openEditorOf(QStringLiteral("Tag"));
+    EXPECT_EQ(memo->Tag, QStringLiteral("[Total]"));
+    EXPECT_TRUE(form_->Modified());
+    ASSERT_EQ(history().UndoBuffer().Count(), entries + 1);
+
+    form_->RunCommand(TkmCommand::Undo);
+    memo = report_.Pages[0]->FindObject(memo->Name);
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->Tag, QStringLiteral("old"));
+}
+
+TEST_F(EditorWiring, TheItemsButtonOfAListBoxOpensTheLinesEditorAndItsChangeCanBeUndone)
+{
+    TkmPage& dialog = *report_.Pages[report_.Pages.AddPage()];
+    dialog.PageType = ptDialog;
+    auto* list = static_cast<TkmListBoxControl*>(dialog.Add(CreateObject(okAddIn, QStringLiteral("TkmListBoxControl"))));
+    list->MakeUniqueName();
+    list->PlaceAt(16, 16, 120, 80);
+    list->SetItems({QStringLiteral("North")});
+    show();
+    form_->GoToPage(1);
+    form_->SelectObject(list->Name);
+    ASSERT_EQ(form_->State().Selection.LastSelected(), list);
+
+    kmtest::onModalWindow("TkmLinesEditorForm", [](QWidget* w) {
+        auto* text = w->findChild<QPlainTextEdit*>(QStringLiteral("M1"));
+        EXPECT_EQ(text->toPlainText(), QStringLiteral("North"));
+        text->moveCursor(QTextCursor::End);
+        QTest::keyClick(text, Qt::Key_Return);
+        QTest::keyClicks(text, QStringLiteral("South"));
+        grab(w, QStringLiteral("items-from-inspector"));
+        QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("OkBtn")), Qt::LeftButton);
+    });
+    openEditorOf(QStringLiteral("Items"));
+    EXPECT_EQ(list->Items, (QStringList{QStringLiteral("North"), QStringLiteral("South")}));
+    EXPECT_TRUE(form_->Modified());
+
+    form_->RunCommand(TkmCommand::Undo);
+    const auto* restored = static_cast<TkmListBoxControl*>(dialog.FindObject(list->Name));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->Items, QStringList{QStringLiteral("North")});
+}
+
+TEST_F(EditorWiring, InsertedFieldsGetCaptionsAndBandsAndGoWithOneUndo)
+{
+    show();
+    TkmPage& page = *report_.Pages[0];
+    const int before = page.Count();
+    kmtest::onModalWindow("TkmInsertFieldsForm", [](QWidget* w) {
+        auto* fields = w->findChild<QListWidget*>(QStringLiteral("Fields"));
+        fields->selectAll();
+        w->findChild<QCheckBox*>(QStringLiteral("Headers"))->setChecked(true);
+        w->findChild<QCheckBox*>(QStringLiteral("Bands"))->setChecked(true);
+        QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("OkB")), Qt::LeftButton);
+    });
+    form_->RunCommand(TkmCommand::InsertFields);
+
+    // Two captions over two data objects, a page header over the captions
+    // and a master-data band over the data row.
+    ASSERT_EQ(page.Count(), before + 6);
+    QStringList texts;
+    QList<int> bandTypes;
+    for (const TkmView* v : page.ObjectList()) {
+        if (const auto* band = dynamic_cast<const TkmBandView*>(v))
+            bandTypes << band->BandKind();
+        else
+            texts << v->Memo.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Name"), QStringLiteral("[Table1.\"Name\"]"), QStringLiteral("City"),
+                                  QStringLiteral("[Table1.\"City\"]")}));
+    EXPECT_EQ(bandTypes, (QList<int>{btPageHeader, btMasterData})) << "bands go to the front";
+    const TkmView* firstData = page.ObjectList()[3];
+    const TkmView* secondCaption = page.ObjectList()[4];
+    EXPECT_EQ(firstData->Left, page.LeftMargin());
+    EXPECT_EQ(firstData->Top, page.TopMargin() + 72);
+    EXPECT_EQ(secondCaption->Left, firstData->Left + firstData->Width + form_->State().Options.GridSize);
+    EXPECT_TRUE(static_cast<const TkmMemoView*>(secondCaption)->Font.style & km::fsBold);
+    EXPECT_EQ(form_->State().Selection.Count(), 6);
+    grab(form_->Surface(), QStringLiteral("inserted-fields"));
+
+    form_->RunCommand(TkmCommand::Undo);
+    EXPECT_EQ(page.Count(), before);
+}
+
+}  // namespace
