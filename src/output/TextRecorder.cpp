@@ -28,6 +28,11 @@ public:
             transform_ = state.transform();
     }
 
+    // Only text is recorded. Lines, frames and shapes must still be taken:
+    // the base class turns lines into polygons and polygons back and forth
+    // between their integer and real forms without end.
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     void drawTextItem(const QPointF& p, const QTextItem& item) override
     {

@@ -1,5 +1,6 @@
 #include "output/OutputFixture.h"
 #include "output/PreviewModel.h"
+#include "output/TextRecorder.h"
 
 #include <QImage>
 #include <QPainter>
@@ -270,6 +271,29 @@ TEST_F(PreviewModel, ADamagedPageShowsItsErrorInsteadOfFailing)
         for (int x = page.left(); x < page.right() && !red; ++x)
             red = box.pixelColor(x, y).red() > 200 && box.pixelColor(x, y).green() < 80;
     EXPECT_TRUE(red);
+}
+
+}  // namespace
+
+namespace {
+
+// A page with frames and lines among its texts: the search's recorder takes
+// every kind of drawing and keeps only the text.
+TEST(TextRecorder, TakesLinesAndShapesAndKeepsTheText)
+{
+    TkmTextRecorder recorder(QSize(200, 100));
+    {
+        QPainter p(&recorder);
+        p.drawLine(10, 10, 190, 10);
+        p.drawLine(QLineF(10.5, 20.5, 190.5, 20.5));
+        p.drawRect(5, 5, 50, 30);
+        p.drawEllipse(QRectF(60, 5, 30, 30));
+        p.drawPolygon(QPolygonF({QPointF(1, 1), QPointF(9, 1), QPointF(5, 9)}));
+        p.drawPoint(3, 3);
+        p.drawText(QPointF(20, 60), QStringLiteral("total"));
+    }
+    ASSERT_EQ(recorder.Records().size(), 1u);
+    EXPECT_EQ(recorder.Records().front().Text, QStringLiteral("total"));
 }
 
 }  // namespace
