@@ -92,12 +92,15 @@ else:
     if not os.environ.get("KM_TEST_CUPS_PRINTER"):
         raise SystemExit("KM_TEST_CUPS_PRINTER is not set: ./test.sh starts the CUPS server")
     queue = os.environ["KM_TEST_CUPS_PRINTER"]
-    before = set(glob.glob(os.path.join(out_dir, "*.pdf")))
+    # Jobs are told apart by when they were written: cups-pdf names a file
+    # after the job's title and number, which a file left by an earlier
+    # scheduler may already bear.
+    started = time.time() - 1
     run("print", kmp, "--printer", queue, "--pages", "2-3", "--copies", "2")
     deadline = time.time() + 90
     new = []
     while time.time() < deadline:
-        new = sorted(set(glob.glob(os.path.join(out_dir, "*.pdf"))) - before)
+        new = sorted(f for f in glob.glob(os.path.join(out_dir, "*.pdf")) if os.path.getmtime(f) >= started)
         if new and page_count(new[0]) > 0:
             break
         time.sleep(0.25)

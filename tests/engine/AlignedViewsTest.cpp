@@ -54,10 +54,14 @@ TEST_F(AlignedViews, AlignedToThePageLimits)
 {
     AddAligned(300, baRight, "Right");
     AddAligned(10, baCenter, "Center");
+    // Preparing reads the template's pages back afterwards: the limits are
+    // taken before.
+    const int L = page.LeftMargin();
+    const int R = page.RightLimit();
     ASSERT_TRUE(report.Prepare());
     const QMap<QString, int> lefts = FirstRowLefts();
-    EXPECT_EQ(lefts.value("Right"), page.RightLimit() - 100);
-    EXPECT_EQ(lefts.value("Center"), page.LeftMargin() + (page.RightLimit() - page.LeftMargin() - 100) / 2);
+    EXPECT_EQ(lefts.value("Right"), R - 100);
+    EXPECT_EQ(lefts.value("Center"), L + (R - L - 100) / 2);
 }
 
 // A row of views aligned to the left lines up from the margin, each after
@@ -67,12 +71,13 @@ TEST_F(AlignedViews, RowNeighboursLineUp)
     AddAligned(500, baLeft, "Second");
     AddAligned(300, baLeft, "First");
     AddAligned(650, baRight, "Last");
+    const int L = page.LeftMargin();
+    const int R = page.RightLimit();
     ASSERT_TRUE(report.Prepare()) << recording->errors.join('\n').toStdString();
     const QMap<QString, int> lefts = FirstRowLefts();
-    const int L = page.LeftMargin();
     EXPECT_EQ(lefts.value("First"), L);
     EXPECT_EQ(lefts.value("Second"), L + 100);
-    EXPECT_EQ(lefts.value("Last"), page.RightLimit() - 100);
+    EXPECT_EQ(lefts.value("Last"), R - 100);
 }
 
 }  // namespace
