@@ -44,7 +44,7 @@ const std::vector<TkmCommandInfo> kCommands = {
     {C::ToggleObjectsBar, "actToggleObjectsBar", M::Toolbars, 53183, 0, 0, "", nullptr, nullptr, true, false},
     {C::ToggleAlignmentBar, "actToggleAlignmentBar", M::Toolbars, 53185, 0, 0, "", nullptr, nullptr, true, false},
     {C::ToggleToolsBar, "actToggleToolsBar", M::Toolbars, 53186, 0, 0, "", nullptr, nullptr, true, false},
-    {C::ToggleInspector, "actToggleInspector", M::Toolbars, 53184, 0, 0, "", nullptr, nullptr, true, false},
+    {C::TogglePropertyWindow, "actToggleInspector", M::Toolbars, 53184, 0, 0, "", nullptr, nullptr, true, false},
     {C::ToggleFieldList, "actToggleFieldList", M::Toolbars, 53450, 0, 0, "", nullptr, nullptr, true, true},
     {C::InsertFields, "actInsertFields", M::ExtraTools, 55305, 0, 55305, "", "insert-fields", nullptr, false, true},
     {C::Options, "actOptions", M::Tools, 53179, 0, 0, "", nullptr, "configure", false, false},

@@ -48,7 +48,7 @@ enum class TkmCommand {
     ToggleObjectsBar,
     ToggleAlignmentBar,
     ToggleToolsBar,
-    ToggleInspector,
+    TogglePropertyWindow,
     ToggleFieldList,
 };
 

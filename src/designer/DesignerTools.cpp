@@ -4,8 +4,8 @@
 #include "designer/DesignerForm.h"
 #include "designer/DesignerOptions.h"
 #include "designer/ToolbarPlacement.h"
-#include "designer/inspector/InspForm.h"
-#include "designer/inspector/PropertyRows.h"
+#include "designer/properties/InspForm.h"
+#include "designer/properties/PropertyRows.h"
 #include "model/Page.h"
 #include "platform/Error.h"
 #include "platform/Interaction.h"
@@ -54,17 +54,17 @@ TkmDesignerTools::TkmDesignerTools(TkmDesignerForm& form) : QObject(&form), form
     form_.SetCommandHandler(C::Copy, [this] { Copy(); });
     form_.SetCommandHandler(C::Cut, [this] { Cut(); });
     form_.SetCommandHandler(C::Paste, [this] { Paste(); }, [] { return !TkmObjectClipboard::Instance().Empty(); });
-    form_.SetCommandHandler(C::Inspector, [this] { ToggleInspector(); });
-    form_.SetCommandHandler(C::ToggleInspector, [this] {
-        if (inspector_)
-            inspector_->setVisible(form_.Command(TkmCommand::ToggleInspector)->isChecked());
+    form_.SetCommandHandler(C::Inspector, [this] { TogglePropertyWindow(); });
+    form_.SetCommandHandler(C::TogglePropertyWindow, [this] {
+        if (propertyWindow_)
+            propertyWindow_->setVisible(form_.Command(TkmCommand::TogglePropertyWindow)->isChecked());
     });
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         connect(clipboard, &QClipboard::dataChanged, this, [this] { form_.UpdateCommands(); });
     wireAlignment();
-    createInspector();
+    createPropertyWindow();
     form_.SetSelectionListener([this] {
-        refreshInspector();
+        refreshPropertyWindow();
         const std::vector<TkmView*> selected = form_.State().Selection.Selected();
         for (int i = 0; i < 10; ++i) {
             if (auto* action = form_.findChild<QAction*>(QLatin1String(kAlignmentActions[i])))
@@ -83,9 +83,9 @@ bool TkmDesignerTools::eventFilter(QObject* watched, QEvent* event)
 {
     // While the window is destroyed it is no main window any more: its
     // placement was kept when it was closed.
-    if (watched == inspector_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide) && form_.isVisible()) {
+    if (watched == propertyWindow_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide) && form_.isVisible()) {
         // The Toolbars menu shows whether the inspector is open.
-        form_.Command(TkmCommand::ToggleInspector)->setChecked(event->type() == QEvent::Show);
+        form_.Command(TkmCommand::TogglePropertyWindow)->setChecked(event->type() == QEvent::Show);
     }
     if (watched == &form_ && !event->spontaneous() && qobject_cast<QMainWindow*>(watched)) {
         if (event->type() == QEvent::Show && !placementRestored_) {
@@ -94,8 +94,8 @@ bool TkmDesignerTools::eventFilter(QObject* watched, QEvent* event)
         } else if (event->type() == QEvent::Hide && placementRestored_) {
             placementRestored_ = false;
             savePlacement();
-            if (inspector_)
-                inspector_->hide();
+            if (propertyWindow_)
+                propertyWindow_->hide();
         }
     }
     return QObject::eventFilter(watched, event);

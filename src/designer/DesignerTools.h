@@ -26,7 +26,7 @@ public:
     static TkmDesignerTools* Of(const TkmDesignerForm& form);
 
     TkmUndoHistory& History() { return history_; }
-    TkmInspForm* Inspector() const { return inspector_; }
+    TkmInspForm* Inspector() const { return propertyWindow_; }
 
     void Undo();
     void Redo();
@@ -37,7 +37,7 @@ public:
     void AlignSelection(km::design::AlignCommand command);
     // F11: shows the inspector, expanding it when collapsed; the Toolbars
     // menu's item shows or hides it.
-    void ToggleInspector();
+    void TogglePropertyWindow();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,8 +47,8 @@ private:
     void step(bool redo);
     void afterChange();
     void wireAlignment();
-    void createInspector();
-    void refreshInspector();
+    void createPropertyWindow();
+    void refreshPropertyWindow();
     void propertyChanged(int row, const QString& text);
     void propertyEditor(int row);
     void restorePlacement();
@@ -57,7 +57,7 @@ private:
     TkmDesignerForm& form_;
     TkmUndoHistory history_;
     std::unique_ptr<TkmPropertyRows> rows_;
-    TkmInspForm* inspector_ = nullptr;  // a child of the window, which outlives the tools
+    TkmInspForm* propertyWindow_ = nullptr;  // a child of the window, which outlives the tools
     bool placementRestored_ = false;
 };
 

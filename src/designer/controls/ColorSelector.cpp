@@ -1,7 +1,7 @@
 #include "designer/controls/ColorSelector.h"
 
 #include "designer/controls/SpeedButton.h"
-#include "designer/inspector/PropertyText.h"
+#include "designer/properties/PropertyText.h"
 #include "platform/Font.h"
 #include "platform/KmLocale.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "designer/inspector/PropertyRows.h"
+#include "designer/properties/PropertyRows.h"
 
 #include <QComboBox>
 #include <QWidget>
@@ -10,13 +10,13 @@
 class QScrollArea;
 class TkmPropGrid;
 
-// The inspector's object box: filled on drop-down by its owner; closed, it
-// shows the inspected object's name and class.
+// The property window's object box: filled on drop-down by its owner;
+// closed, it shows the name and class of the object whose rows are shown.
 class TkmObjectCombo : public QComboBox {
     Q_OBJECT
 public:
     explicit TkmObjectCombo(QWidget* parent = nullptr);
-    void SetInspected(const QString& name, const QString& className);
+    void SetShownObject(const QString& name, const QString& className);
     std::function<void(QStringList&)> OnFill;
 
     void showPopup() override;
@@ -29,7 +29,7 @@ private:
     QString className_;
 };
 
-// The object inspector: a small tool window above the designer with the
+// The property window: a small tool window above the designer with the
 // object box and the property grid of the selection.
 class TkmInspForm : public QWidget {
     Q_OBJECT
@@ -40,7 +40,7 @@ public:
     TkmObjectCombo* ObjectBox() const { return objects_; }
 
     // Shows the rows; the last selected property stays selected.
-    void ShowRows(const std::vector<TkmPropItem>& rows, const QString& inspectedName, const QString& className);
+    void ShowRows(const std::vector<TkmPropItem>& rows, const QString& shownName, const QString& className);
     // F11: shows the window and expands it when collapsed.
     void Toggle();
     // Collapses to the caption or restores the previous height.

@@ -43,8 +43,8 @@ public:
 
     // The single selected object or the page; none with several selected.
     TkmObject* Inspected() const { return inspected_; }
-    QString InspectedName() const { return inspectedName_; }
-    QString InspectedClass() const;
+    QString ShownName() const { return inspectedName_; }
+    QString ShownClass() const;
 
     enum class Result { Unchanged, Changed, PageCleared };
     // Applies the text to the row's property of every selected object (or

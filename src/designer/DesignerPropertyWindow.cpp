@@ -1,4 +1,4 @@
-// The object inspector of the designer window: its rows follow the
+// The property window of the designer: its rows follow the
 // selection, edited values go back to the objects (or the page), and its
 // placement and the toolbars' are kept per user.
 
@@ -8,9 +8,9 @@
 #include "designer/DesignerOptions.h"
 #include "designer/Editors.h"
 #include "designer/ToolbarPlacement.h"
-#include "designer/inspector/InspForm.h"
-#include "designer/inspector/PropGrid.h"
-#include "designer/inspector/PropertyRows.h"
+#include "designer/properties/InspForm.h"
+#include "designer/properties/PropGrid.h"
+#include "designer/properties/PropertyRows.h"
 #include "model/BandView.h"
 #include "model/Page.h"
 #include "platform/Error.h"
@@ -26,22 +26,22 @@
 
 TkmDesignerTools::~TkmDesignerTools() = default;
 
-void TkmDesignerTools::createInspector()
+void TkmDesignerTools::createPropertyWindow()
 {
     rows_ = std::make_unique<TkmPropertyRows>(form_.State());
-    inspector_ = new TkmInspForm(&form_);
-    inspector_->installEventFilter(this);
-    TkmPropGrid* grid = inspector_->Grid();
+    propertyWindow_ = new TkmInspForm(&form_);
+    propertyWindow_->installEventFilter(this);
+    TkmPropGrid* grid = propertyWindow_->Grid();
     grid->OnChange = [this](int row, const QString& text) { propertyChanged(row, text); };
     grid->OnEditor = [this](int row) { propertyEditor(row); };
     grid->OnChooseColor = [this](std::uint32_t current) -> std::optional<std::uint32_t> {
-        const QColor color = QColorDialog::getColor(km::toQColor(current), inspector_, QString(),
+        const QColor color = QColorDialog::getColor(km::toQColor(current), propertyWindow_, QString(),
                                                     QColorDialog::DontUseNativeDialog);
         if (!color.isValid())
             return std::nullopt;
         return km::fromQColor(color);
     };
-    inspector_->ObjectBox()->OnFill = [this](QStringList& names) {
+    propertyWindow_->ObjectBox()->OnFill = [this](QStringList& names) {
         if (TkmPage* page = form_.State().Page()) {
             for (const TkmView* view : page->ObjectList())
                 names << view->Name;
@@ -49,32 +49,32 @@ void TkmDesignerTools::createInspector()
         for (int i = 0; i < form_.Report().Pages.Count(); ++i)
             names << QStringLiteral("Page") + QString::number(i + 1);
     };
-    inspector_->OnObjectChosen = [this](const QString& name) {
+    propertyWindow_->OnObjectChosen = [this](const QString& name) {
         form_.SelectObject(name);
-        inspector_->Grid()->Edit()->setFocus();
+        propertyWindow_->Grid()->Edit()->setFocus();
     };
 }
 
-void TkmDesignerTools::refreshInspector()
+void TkmDesignerTools::refreshPropertyWindow()
 {
-    if (!inspector_)
+    if (!propertyWindow_)
         return;
     rows_->Rebuild();
-    inspector_->ShowRows(rows_->Rows(), rows_->InspectedName(), rows_->InspectedClass());
+    propertyWindow_->ShowRows(rows_->Rows(), rows_->ShownName(), rows_->ShownClass());
 }
 
-void TkmDesignerTools::ToggleInspector()
+void TkmDesignerTools::TogglePropertyWindow()
 {
-    if (!inspector_)
+    if (!propertyWindow_)
         return;
-    inspector_->Toggle();
-    form_.Command(TkmCommand::ToggleInspector)->setChecked(true);
+    propertyWindow_->Toggle();
+    form_.Command(TkmCommand::TogglePropertyWindow)->setChecked(true);
 }
 
 void TkmDesignerTools::propertyChanged(int row, const QString& text)
 {
     TkmDesignerState& state = form_.State();
-    const bool pageInspected = state.Selection.Count() == 0;
+    const bool pageShown = state.Selection.Count() == 0;
     try {
         std::optional<TkmUndoEntry> entry;
         const TkmPropertyRows::Result result = rows_->Apply(row, text, entry);
@@ -84,7 +84,7 @@ void TkmDesignerTools::propertyChanged(int row, const QString& text)
         }
         if (result != TkmPropertyRows::Result::Unchanged)
             form_.SetModified(true);
-        if (pageInspected && result != TkmPropertyRows::Result::Unchanged) {
+        if (pageShown && result != TkmPropertyRows::Result::Unchanged) {
             // The page shows its new size, kind or paper.
             form_.GoToPage(state.PageIndex());
             return;
@@ -106,7 +106,7 @@ void TkmDesignerTools::propertyEditor(int row)
     if (state.Selection.Count() == 0) {
         if (TkmPage* page = state.Page(); page && DesignerEditors().EditPageScript(&form_, *page))
             form_.SetModified(true);
-        refreshInspector();
+        refreshPropertyWindow();
         return;
     }
     const bool bandEditor = item.Editor == QLatin1String("DataSetEditor") ||
@@ -122,19 +122,19 @@ void TkmDesignerTools::restorePlacement()
 {
     QSettings settings;
     km::design::RestoreToolBarSettings(settings, form_);
-    if (!inspector_)
+    if (!propertyWindow_)
         return;
-    settings.beginGroup(FormSettingsGroup(inspector_->objectName()));
+    settings.beginGroup(FormSettingsGroup(propertyWindow_->objectName()));
     const QRect frame = form_.geometry();
-    inspector_->setGeometry(frame.right() - 240, frame.top() + 80, 220, 400);
-    km::design::RestoreWindowPlacement(settings, *inspector_);
-    inspector_->Grid()->SetSplitPos(settings.value(QStringLiteral("SplitPos"), 75).toInt());
+    propertyWindow_->setGeometry(frame.right() - 240, frame.top() + 80, 220, 400);
+    km::design::RestoreWindowPlacement(settings, *propertyWindow_);
+    propertyWindow_->Grid()->SetSplitPos(settings.value(QStringLiteral("SplitPos"), 75).toInt());
     const bool visible = settings.value(QStringLiteral("isVisible"), true).toBool();
     settings.endGroup();
-    inspector_->UseLocalizedNames(form_.State().Options.LocalizedPropNames);
-    inspector_->setVisible(visible);
-    form_.Command(TkmCommand::ToggleInspector)->setChecked(visible);
-    refreshInspector();
+    propertyWindow_->UseLocalizedNames(form_.State().Options.LocalizedPropNames);
+    propertyWindow_->setVisible(visible);
+    form_.Command(TkmCommand::TogglePropertyWindow)->setChecked(visible);
+    refreshPropertyWindow();
 }
 
 void TkmDesignerTools::savePlacement() const
@@ -145,11 +145,11 @@ void TkmDesignerTools::savePlacement() const
             continue;
         km::design::SaveToolBarSettings(settings, form_, *bar);
     }
-    if (!inspector_)
+    if (!propertyWindow_)
         return;
-    settings.beginGroup(FormSettingsGroup(inspector_->objectName()));
-    settings.setValue(QStringLiteral("isVisible"), !inspector_->isHidden());
-    settings.setValue(QStringLiteral("SplitPos"), inspector_->Grid()->SplitPos());
-    km::design::SaveWindowPlacement(settings, *inspector_);
+    settings.beginGroup(FormSettingsGroup(propertyWindow_->objectName()));
+    settings.setValue(QStringLiteral("isVisible"), !propertyWindow_->isHidden());
+    settings.setValue(QStringLiteral("SplitPos"), propertyWindow_->Grid()->SplitPos());
+    km::design::SaveWindowPlacement(settings, *propertyWindow_);
     settings.endGroup();
 }

@@ -1,4 +1,4 @@
-#include "designer/inspector/PropertyText.h"
+#include "designer/properties/PropertyText.h"
 
 #include "model/KmObject.h"
 #include "platform/Error.h"

@@ -1,7 +1,7 @@
-#include "designer/inspector/PropGrid.h"
+#include "designer/properties/PropGrid.h"
 
 #include "designer/controls/PopupListBox.h"
-#include "designer/inspector/PropertyText.h"
+#include "designer/properties/PropertyText.h"
 #include "model/KmObject.h"
 
 #include <QApplication>
@@ -287,7 +287,7 @@ bool TkmPropGrid::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (event->type() == QEvent::FocusOut) {
-        // Leaving the inspector applies a typed plain value.
+        // Leaving the window applies a typed plain value.
         const TkmPropItem* item = current();
         if (item && !popup_->isVisible() && !(item->Kind & (pdBoolean | pdColor | pdEnum | pdEditor)))
             ApplyModified();

@@ -1,9 +1,9 @@
-#include "designer/inspector/PropertyRows.h"
+#include "designer/properties/PropertyRows.h"
 
 #include "designer/DesignerState.h"
 #include "app/Report.h"
 #include "designer/Units.h"
-#include "designer/inspector/PropertyText.h"
+#include "designer/properties/PropertyText.h"
 #include "model/BandView.h"
 #include "model/MemoView.h"
 #include "model/Page.h"
@@ -39,7 +39,7 @@ struct Candidate {
 
 }  // namespace
 
-QString TkmPropertyRows::InspectedClass() const
+QString TkmPropertyRows::ShownClass() const
 {
     if (auto* view = dynamic_cast<TkmView*>(inspected_))
         return view->ClassName();

@@ -1,6 +1,6 @@
-#include "designer/inspector/InspForm.h"
+#include "designer/properties/InspForm.h"
 
-#include "designer/inspector/PropGrid.h"
+#include "designer/properties/PropGrid.h"
 #include "platform/KmLocale.h"
 
 #include <QEvent>
@@ -19,7 +19,7 @@ TkmObjectCombo::TkmObjectCombo(QWidget* parent) : QComboBox(parent)
     });
 }
 
-void TkmObjectCombo::SetInspected(const QString& name, const QString& className)
+void TkmObjectCombo::SetShownObject(const QString& name, const QString& className)
 {
     name_ = name;
     className_ = className;
@@ -68,12 +68,12 @@ TkmInspForm::TkmInspForm(QWidget* owner) : QWidget(owner, Qt::Tool)
     resize(220, 400);
 }
 
-void TkmInspForm::ShowRows(const std::vector<TkmPropItem>& rows, const QString& inspectedName, const QString& className)
+void TkmInspForm::ShowRows(const std::vector<TkmPropItem>& rows, const QString& shownName, const QString& className)
 {
     if (!grid_->SelectedName().isEmpty())
         lastProperty_ = grid_->SelectedName();
     grid_->SetRows(rows, lastProperty_);
-    objects_->SetInspected(inspectedName, className);
+    objects_->SetShownObject(shownName, className);
 }
 
 void TkmInspForm::Toggle()
@@ -108,7 +108,7 @@ void TkmInspForm::SetDisabled(bool disabled)
 {
     grid_->SetDisabled(disabled);
     if (disabled)
-        objects_->SetInspected(QString(), QString());
+        objects_->SetShownObject(QString(), QString());
 }
 
 void TkmInspForm::UseLocalizedNames(bool on)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "designer/inspector/PropertyRows.h"
+#include "designer/properties/PropertyRows.h"
 
 #include <QWidget>
 
@@ -11,7 +11,7 @@ class QLineEdit;
 class QToolButton;
 class TkmPopupListBox;
 
-// The inspector's two-column grid of property names and values. The
+// The property window's two-column grid of names and values. The
 // selected row carries the in-place edit box over its value and, for a
 // property with an editor, a "…" button, for a boolean, colour or
 // enumeration a drop-down button.
