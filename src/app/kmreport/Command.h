@@ -36,6 +36,12 @@ struct Command {
     void (*help)(QTextStream& out);
 };
 
+// The value of option args[i]: the next argument, which `i` moves onto; a
+// usage error when there is none.
+QString takeOptionValue(const QStringList& args, qsizetype& i);
+// Whether the file is a template (.kmf, .kmt) rather than a prepared report.
+bool isTemplate(const QString& fileName);
+
 const QList<Command>& commands();
 // The command of that name; none when unknown.
 const Command* findCommand(const QString& name);

@@ -1,5 +1,7 @@
 #include "kmreport/Command.h"
 
+#include <QFileInfo>
+
 namespace kmreport {
 
 int runEval(CommandContext& context);
@@ -14,6 +16,19 @@ void helpPrepare(QTextStream& out);
 void helpExport(QTextStream& out);
 void helpConvert(QTextStream& out);
 void helpPrint(QTextStream& out);
+
+QString takeOptionValue(const QStringList& args, qsizetype& i)
+{
+    if (i + 1 >= args.size())
+        throw UsageError(args.at(i) + QStringLiteral(" needs a value"));
+    return args.at(++i);
+}
+
+bool isTemplate(const QString& fileName)
+{
+    const QString extension = QFileInfo(fileName).suffix().toLower();
+    return extension == QLatin1String("kmf") || extension == QLatin1String("kmt");
+}
 
 const QList<Command>& commands()
 {

@@ -10,7 +10,6 @@
 #include "export/PageRange.h"
 #include "platform/Error.h"
 
-#include <QFileInfo>
 #include <QHash>
 
 #include <optional>
@@ -27,12 +26,6 @@ struct ExportRequest {
     std::optional<QString> pages;
     TemplateOptions preparation;
 };
-
-bool isTemplate(const QString& fileName)
-{
-    const QString extension = QFileInfo(fileName).suffix().toLower();
-    return extension == QLatin1String("kmf") || extension == QLatin1String("kmt");
-}
 
 QString formatNames(bool availableOnly)
 {
@@ -51,11 +44,7 @@ ExportRequest parse(const QStringList& args)
         const QString& arg = args.at(i);
         if (request.preparation.Take(args, i))
             continue;
-        auto value = [&]() -> QString {
-            if (i + 1 >= args.size())
-                throw UsageError(arg + QStringLiteral(" needs a value"));
-            return args.at(++i);
-        };
+        auto value = [&] { return takeOptionValue(args, i); };
         if (arg == QLatin1String("-o") || arg == QLatin1String("--output")) {
             request.output = value();
         } else if (arg == QLatin1String("--format")) {

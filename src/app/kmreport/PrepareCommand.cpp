@@ -24,9 +24,7 @@ PrepareRequest parse(const QStringList& args)
         if (request.options.Take(args, i))
             continue;
         if (arg == QLatin1String("-o")) {
-            if (i + 1 >= args.size())
-                throw UsageError(arg + QStringLiteral(" needs a value"));
-            request.output = args.at(++i);
+            request.output = takeOptionValue(args, i);
         } else if (arg.startsWith(QLatin1Char('-'))) {
             throw UsageError(QStringLiteral("unknown option ") + arg);
         } else if (request.input.isEmpty()) {

@@ -16,9 +16,7 @@ bool TemplateOptions::Take(const QStringList& args, qsizetype& i)
     const QString& arg = args.at(i);
     if (arg != QLatin1String("--password") && arg != QLatin1String("--var") && arg != QLatin1String("--set"))
         return false;
-    if (i + 1 >= args.size())
-        throw UsageError(arg + QStringLiteral(" needs a value"));
-    const QString value = args.at(++i);
+    const QString value = takeOptionValue(args, i);
     if (arg == QLatin1String("--password")) {
         password = value;
         return true;
