@@ -11,6 +11,7 @@
 #include "platform/KmLocale.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 
@@ -159,7 +160,9 @@ void TkmDesignerForm::newFromTemplate()
     if (report_.Pages.Count() == 0)
         report_.Pages.AddPage();
     fileName_ = LoadText(km::txt::Untitled);
-    report_.FileName = fileName_;
+    // Until it is saved, the new report sits beside its template, so that
+    // the data the template names relative to itself is found.
+    report_.FileName = QFileInfo(*chosen).dir().filePath(fileName_);
     GoToPage(0);
     refreshTitle();
 }

@@ -16,6 +16,7 @@
 #include "model/MemoView.h"
 #include "model/ObjectRegistry.h"
 #include "model/Page.h"
+#include "platform/KmLocale.h"
 #include "support/GuiTestSupport.h"
 #include "support/RecordingInteraction.h"
 
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -195,6 +197,45 @@ TEST_F(EditorWiring, InsertedFieldsGetCaptionsAndBandsAndGoWithOneUndo)
 
     form_->RunCommand(TkmCommand::Undo);
     EXPECT_EQ(page.Count(), before);
+}
+
+TEST_F(EditorWiring, ANewReportStartsFromAShippedTemplateAndFindsItsData)
+{
+    auto& editors = dynamic_cast<TkmEditorSet&>(DesignerEditors());
+    editors.SetTemplateFolders({QStringLiteral(KM_TEMPLATES_DIR)});
+    show();
+
+    QStringList listed;
+    QString description;
+    bool hasPicture = false;
+    kmtest::onModalWindow("TkmTemplForm", [&](QWidget* w) {
+        auto* list = w->findChild<QListWidget*>(QStringLiteral("Templates"));
+        for (int row = 0; row < list->count(); ++row)
+            listed << list->item(row)->text();
+        const int row = static_cast<int>(listed.indexOf(QStringLiteral("list")));
+        if (row >= 0)
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        description = w->findChild<QPlainTextEdit*>(QStringLiteral("Description"))->toPlainText();
+        hasPicture = !w->findChild<QLabel*>(QStringLiteral("Picture"))->pixmap().isNull();
+        grab(w, QStringLiteral("new-report-templates"));
+        QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("OkB")), Qt::LeftButton);
+    });
+    form_->RunCommand(TkmCommand::NewFromTemplate);
+
+    EXPECT_EQ(listed, (QStringList{"crosstab", "grouped", "invoices", "labels", "list", "order-search", "page-of-pages"}));
+    EXPECT_FALSE(description.isEmpty());
+    EXPECT_TRUE(hasPicture);
+    TkmReportDocument shipped;
+    QStringList lines;
+    QImage image;
+    const QString file = QStringLiteral(KM_TEMPLATES_DIR "/list.kmt");
+    ASSERT_TRUE(IsLoaded(shipped.LoadTemplate(file, lines, image, false)));
+    EXPECT_EQ(description, lines.join(QLatin1Char('\n')));
+    ASSERT_TRUE(IsLoaded(shipped.LoadTemplate(file, lines, image, true)));
+    ASSERT_EQ(report_.Pages.Count(), shipped.Pages.Count());
+    EXPECT_TRUE(form_->windowTitle().contains(LoadText(km::txt::Untitled)));
+    ASSERT_TRUE(report_.Prepare()) << "the example database beside the template is found";
+    EXPECT_GT(report_.PreparedPages.Count(), 0);
 }
 
 }  // namespace

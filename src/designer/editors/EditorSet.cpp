@@ -28,7 +28,10 @@
 
 using namespace km::design;
 
-TkmEditorSet::TkmEditorSet(km::script::TkmDataComponents components) : components_(std::move(components)) {}
+TkmEditorSet::TkmEditorSet(km::script::TkmDataComponents components)
+    : components_(std::move(components)), templateFolders_(TemplateFolders())
+{
+}
 
 void InstallEditors() { SetDesignerEditors(std::make_unique<TkmEditorSet>()); }
 
@@ -171,7 +174,7 @@ bool TkmEditorSet::DataDictionary(QWidget* parent, TkmReport& report)
 
 std::optional<QString> TkmEditorSet::ChooseTemplate(QWidget* parent)
 {
-    return ChooseTemplateFile(parent, TemplateFolders());
+    return ChooseTemplateFile(parent, templateFolders_);
 }
 
 bool TkmEditorSet::DescribeTemplate(QWidget* parent, QStringList& description, QImage& picture)

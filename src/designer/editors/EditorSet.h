@@ -37,9 +37,13 @@ public:
     void DesignerCreated(TkmDesignerForm& form) override;
 
     const km::script::TkmDataComponents& Components() const { return components_; }
+    // Where the new-report dialog looks for templates (TemplateFolders by
+    // default).
+    void SetTemplateFolders(QStringList folders) { templateFolders_ = std::move(folders); }
 
 private:
     km::script::TkmDataComponents components_;
+    QStringList templateFolders_;
 };
 
 // Makes the designer use these editors.

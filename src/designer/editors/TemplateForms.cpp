@@ -28,7 +28,8 @@ QStringList TemplateFolders()
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (!data.isEmpty())
         folders << data;
-    folders << QDir(program).absoluteFilePath(QStringLiteral("../share/kmdesigner/templates"));
+    folders << QDir(program).absoluteFilePath(QStringLiteral("templates"))
+            << QDir(program).absoluteFilePath(QStringLiteral("../share/kmdesigner/templates"));
     return folders;
 }
 
@@ -67,7 +68,7 @@ std::optional<QString> ChooseTemplateFile(QWidget* parent, const QStringList& fo
     description->setReadOnly(true);
     auto* picture = new QLabel(box);
     picture->setObjectName(QStringLiteral("Picture"));
-    picture->setFixedSize(96, 96);
+    picture->setFixedSize(120, 170);
     picture->setAlignment(Qt::AlignCenter);
     auto* boxLayout = new QHBoxLayout(box);
     boxLayout->addWidget(description, 1);
@@ -98,7 +99,7 @@ std::optional<QString> ChooseTemplateFile(QWidget* parent, const QStringList& fo
     layout->addWidget(list, 1);
     layout->addWidget(box);
     layout->addWidget(buttons);
-    dialog.resize(460, 400);
+    dialog.resize(480, 460);
     if (dialog.exec() != mrOk || !list->currentItem())
         return std::nullopt;
     return list->currentItem()->data(Qt::UserRole).toString();

@@ -13,7 +13,8 @@ class QWidget;
 namespace km::design {
 
 // Where templates are looked for: the program's folder, the user's data
-// folder, and the templates shipped with the program (its share folder).
+// folder, and the templates shipped with the program (its "templates"
+// folder in the build, its share folder when installed).
 QStringList TemplateFolders();
 // The ".kmt" files of the folders (no folders), by folder, then by name.
 QStringList ListTemplates(const QStringList& folders);
