@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -41,6 +42,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace km::design;
 
@@ -473,6 +476,60 @@ TEST(HighlightEditor, OnlyTextObjectsOfTheSelectionTakeTheHighlight)
     EXPECT_EQ(memo.HighlightCondition, QStringLiteral("[Value] > 0"));
     EXPECT_EQ(memo.HighlightFontStyle, 2) << "bold set, strike-out cleared";
     EXPECT_EQ(memo.HighlightFillColor, km::kNoColor);
+}
+
+// Drops what `from` would carry for its selection onto `onto`; true when
+// the drop was taken.
+bool dropSelection(QAbstractItemView* from, QAbstractItemView* onto)
+{
+    std::unique_ptr<QMimeData> data(from->model()->mimeData(from->selectionModel()->selectedIndexes()));
+    const QPoint at = onto->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(onto->viewport(), &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(onto->viewport(), &drop);
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction) << "the side the drag left must not remove entries itself";
+    return drop.isAccepted();
+}
+
+TEST(DictionaryEditor, DataSourcesAreDraggedAcrossAndNowhereElse)
+{
+    RecordingScope interaction;
+    TkmReport report;
+    km::script::TkmDataComponents components = noComponents();
+    components.ReportDatasets = [] { return QStringList{QStringLiteral("Orders"), QStringLiteral("Lines")}; };
+    TkmDictForm form(nullptr, report, components);
+    form.show();
+    QTabBar* tabs = child<QTabWidget>(&form, "Tabs")->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    auto* all = child<QListWidget>(&form, "AllSources");
+    auto* tree = child<QTreeWidget>(&form, "SourceTree");
+    ASSERT_EQ(all->count(), 2);
+
+    clickRow(all, 0);
+    ASSERT_EQ(all->currentItem()->text(), QStringLiteral("Orders"));
+    EXPECT_FALSE(dropSelection(all, all)) << "a list takes no drops of its own";
+    EXPECT_TRUE(dropSelection(all, tree));
+    EXPECT_EQ(form.Editing().SourceAliases.GetNameAt(0), QStringLiteral("Orders"));
+    EXPECT_EQ(form.Editing().SourceAliases.Count(), 1);
+    ASSERT_EQ(all->count(), 1);
+
+    QTreeWidgetItem* orders = tree->topLevelItem(0)->child(0);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(orders).center());
+    EXPECT_FALSE(dropSelection(tree, tree)) << "moving inside the tree changes nothing";
+    EXPECT_EQ(form.Editing().SourceAliases.Count(), 1);
+    grab(&form, QStringLiteral("dictionary-sources"));
+    EXPECT_TRUE(dropSelection(tree, all));
+    EXPECT_EQ(form.Editing().SourceAliases.Count(), 0);
+    EXPECT_EQ(all->count(), 2);
+
+    QMimeData foreign;
+    foreign.setText(QStringLiteral("Orders"));
+    QDragEnterEvent enter(tree->viewport()->rect().center(), Qt::CopyAction, &foreign, Qt::LeftButton, {});
+    QApplication::sendEvent(tree->viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted()) << "text from elsewhere is not a data source";
 }
 
 TEST(DictionaryEditor, AVariableOpensWithItsFieldThroughTheAliasesAndDatasetsMoveAcross)

@@ -3,6 +3,7 @@
 #include "designer/editors/EditorSupport.h"
 #include "designer/editors/EditorTexts.h"
 #include "designer/editors/ExpressionBuilder.h"
+#include "designer/editors/TransferViews.h"
 #include "formats/ReportDocument.h"
 #include "platform/Interaction.h"
 #include "platform/KmLocale.h"
@@ -392,17 +393,24 @@ struct TransferActions {
 
 // A tab of two lists: on the left what the dictionary does not hold yet, on
 // the right a tree of what it holds with the group that edits the chosen
-// entry below it; the buttons ">", "<", ">>", "<<" between them, and a
-// double-click on the left list, move entries across.
+// entry below it; the buttons ">", "<", ">>", "<<" between them, a
+// double-click on the left list and dragging from one side to the other
+// move entries across.
 std::pair<QListWidget*, QTreeWidget*> transferTab(QWidget* tab, const QString& prefix, int allCaption,
                                                   QGroupBox* look, const TransferActions& actions)
 {
-    auto* all = new QListWidget(tab);
+    auto* all = new TkmTransferList(tab);
     all->setObjectName(QStringLiteral("All") + prefix + QLatin1Char('s'));
     all->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    auto* tree = new QTreeWidget(tab);
+    auto* tree = new TkmTransferTree(tab);
     tree->setObjectName(prefix + QStringLiteral("Tree"));
     tree->setHeaderHidden(true);
+    all->SetPartner(tree);
+    tree->SetPartner(all);
+    for (QAbstractItemView* side : std::initializer_list<QAbstractItemView*>{all, tree}) {
+        side->setDragDropMode(QAbstractItemView::DragDrop);
+        side->setDefaultDropAction(Qt::CopyAction);
+    }
     auto* middle = new QVBoxLayout;
     middle->addStretch(1);
     auto add = [all, actions] {
@@ -429,6 +437,8 @@ std::pair<QListWidget*, QTreeWidget*> transferTab(QWidget* tab, const QString& p
     }
     middle->addStretch(1);
     QObject::connect(all, &QListWidget::itemDoubleClicked, tab, add);
+    QObject::connect(tree, &TkmTransferTree::Dropped, tab, add);
+    QObject::connect(all, &TkmTransferList::Dropped, tab, actions.RemoveCurrent);
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(LoadText(allCaption), tab));
     left->addWidget(all, 1);
