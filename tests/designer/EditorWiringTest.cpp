@@ -199,6 +199,46 @@ TEST_F(EditorWiring, InsertedFieldsGetCaptionsAndBandsAndGoWithOneUndo)
     EXPECT_EQ(page.Count(), before);
 }
 
+TEST_F(EditorWiring, EnterOnADialogControlEditsItsClickScriptAndOnADataComponentOrALineNothing)
+{
+    TkmPage& dialog = *report_.Pages[report_.Pages.AddPage()];
+    dialog.PageType = ptDialog;
+    auto place = [&](TkmPage& page, std::uint8_t kind, const char* className) {
+        TkmView* v = page.Add(CreateObject(kind, QString::fromLatin1(className)));
+        v->MakeUniqueName();
+        v->PlaceAt(16, 16, 120, 24);
+        return v;
+    };
+    TkmView* edit = place(dialog, okAddIn, "TkmEditControl");
+    TkmView* table = place(dialog, okAddIn, "TkmADOTable");
+    TkmView* line = place(*report_.Pages[0], okLine, "");
+    show();
+
+    form_->GoToPage(1);
+    form_->SelectObject(edit->Name);
+    bool onlyScript = false;
+    kmtest::onModalWindow("TkmMemoForm", [&](QWidget* w) {
+        onlyScript = !w->findChild<QWidget*>(QStringLiteral("M1"))->isVisible();
+        auto* script = w->findChild<QWidget*>(QStringLiteral("M2"));
+        script->setFocus();
+        QTest::keyClicks(script, QStringLiteral("ModalResult := 1;"));
+        grab(w, QStringLiteral("control-click-script"));
+        QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("OkB")), Qt::LeftButton);
+    });
+    form_->RunCommand(TkmCommand::EditObject);
+    EXPECT_TRUE(onlyScript);
+    EXPECT_EQ(edit->Script, (QStringList{"begin", "  ModalResult := 1;", "end"})) << "typing starts inside the script";
+
+    for (TkmView* quiet : {table, line}) {
+        form_->GoToPage(quiet == line ? 0 : 1);
+        form_->SelectObject(quiet->Name);
+        const QStringList script = quiet->Script;
+        form_->RunCommand(TkmCommand::EditObject);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << quiet->ClassName().toStdString();
+        EXPECT_EQ(quiet->Script, script);
+    }
+}
+
 TEST_F(EditorWiring, ANewReportStartsFromAShippedTemplateAndFindsItsData)
 {
     auto& editors = dynamic_cast<TkmEditorSet&>(DesignerEditors());

@@ -13,6 +13,7 @@
 #include "designer/editors/OptionsForms.h"
 #include "designer/editors/TemplateForms.h"
 #include "designer/editors/TextEditor.h"
+#include "dialogs/StdControl.h"
 #include "model/BandTypes.h"
 #include "model/BandView.h"
 #include "model/Control.h"
@@ -71,7 +72,12 @@ bool TkmEditorSet::EditObject(QWidget* parent, TkmView& view)
         return EditBand(parent, *band);
     if (dynamic_cast<TkmPictureView*>(&view))
         return EditPicture(parent, view);
-    return EditText(parent, view);
+    // A dialog control's editor is its click script; lines, shapes and the
+    // data components have no editor of their own (Ctrl+Enter still opens
+    // the text editor on their script).
+    if (view.ObjKind == okMemo || dynamic_cast<TkmStdControl*>(&view))
+        return EditText(parent, view);
+    return false;
 }
 
 bool TkmEditorSet::EditBand(QWidget* parent, TkmBandView& band)

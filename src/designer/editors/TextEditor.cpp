@@ -49,8 +49,13 @@ TkmMemoForm::TkmMemoForm(QWidget* parent, const Content& content, TkmDesignerOpt
     QFont scriptFont(options.ScriptFontName, options.ScriptFontSize);
     scriptFont.setStyleHint(QFont::TypeWriter);
     script_->setFont(scriptFont);
-    script_->SetLines(content.Script.isEmpty() || IsEmptyScript(content.Script) ? EmptyScriptLines()
-                                                                               : content.Script);
+    if (content.Script.isEmpty() || IsEmptyScript(content.Script)) {
+        // Typing starts inside the empty script's "begin" and "end".
+        script_->SetLines(EmptyScriptLines());
+        script_->MoveCaret(static_cast<int>(EmptyScriptLines().at(1).size()) + 1, 2);
+    } else {
+        script_->SetLines(content.Script);
+    }
     script_->setReadOnly(content.ScriptReadOnly);
 
     splitter_ = new QSplitter(Qt::Vertical, this);
