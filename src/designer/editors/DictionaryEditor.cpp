@@ -405,8 +405,7 @@ std::pair<QListWidget*, QTreeWidget*> transferTab(QWidget* tab, const QString& p
     auto* tree = new TkmTransferTree(tab);
     tree->setObjectName(prefix + QStringLiteral("Tree"));
     tree->setHeaderHidden(true);
-    all->SetPartner(tree);
-    tree->SetPartner(all);
+
     for (QAbstractItemView* side : std::initializer_list<QAbstractItemView*>{all, tree}) {
         side->setDragDropMode(QAbstractItemView::DragDrop);
         side->setDefaultDropAction(Qt::CopyAction);
@@ -437,8 +436,8 @@ std::pair<QListWidget*, QTreeWidget*> transferTab(QWidget* tab, const QString& p
     }
     middle->addStretch(1);
     QObject::connect(all, &QListWidget::itemDoubleClicked, tab, add);
-    QObject::connect(tree, &TkmTransferTree::Dropped, tab, add);
-    QObject::connect(all, &TkmTransferList::Dropped, tab, actions.RemoveCurrent);
+    tree->SetPartner(all, add);
+    all->SetPartner(tree, actions.RemoveCurrent);
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(LoadText(allCaption), tab));
     left->addWidget(all, 1);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QDropEvent>
 #include <QListWidget>
 #include <QTreeWidget>
 
-class QDropEvent;
+#include <functional>
+#include <utility>
+
 class QMimeData;
 
 // The two sides of a transfer tab of the dictionary editor. An entry dragged
@@ -12,50 +15,44 @@ class QMimeData;
 // dragging inside one side changes nothing.
 namespace km::design {
 
-// The mime type that names the side a drag started on.
-inline constexpr char kTransferMime[] = "application/x-kmdesigner-transfer";
-
 // Whether a drag carries entries of the side `from`.
 bool DragComesFrom(const QMimeData* data, const QWidget* from);
+// Marks what a drag from `side` carries.
+QMimeData* TagAsDraggedFrom(QMimeData* data, const QWidget* side);
+// Takes the drag when it comes from `partner`, refuses it otherwise.
+bool TakeDragFrom(QDropEvent* event, const QWidget* partner);
 
-class TkmTransferList : public QListWidget {
-    Q_OBJECT
+// A list or tree (View) whose entries (Item) move to and from its partner.
+template <typename View, typename Item>
+class TkmTransferSide : public View {
 public:
-    using QListWidget::QListWidget;
-    // The side whose entries this one takes.
-    void SetPartner(const QWidget* partner) { partner_ = partner; }
-
-signals:
-    // Entries of the partner were dropped here.
-    void Dropped();
+    using View::View;
+    // The side whose entries this one takes, and what a drop of them does.
+    void SetPartner(const QWidget* partner, std::function<void()> dropped)
+    {
+        partner_ = partner;
+        dropped_ = std::move(dropped);
+    }
 
 protected:
-    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    QMimeData* mimeData(const QList<Item*>& items) const override
+    {
+        return TagAsDraggedFrom(View::mimeData(items), this);
+    }
+    void dragEnterEvent(QDragEnterEvent* event) override { TakeDragFrom(event, partner_); }
+    void dragMoveEvent(QDragMoveEvent* event) override { TakeDragFrom(event, partner_); }
+    void dropEvent(QDropEvent* event) override
+    {
+        if (TakeDragFrom(event, partner_) && dropped_)
+            dropped_();
+    }
 
 private:
     const QWidget* partner_ = nullptr;
+    std::function<void()> dropped_;
 };
 
-class TkmTransferTree : public QTreeWidget {
-    Q_OBJECT
-public:
-    using QTreeWidget::QTreeWidget;
-    void SetPartner(const QWidget* partner) { partner_ = partner; }
-
-signals:
-    void Dropped();
-
-protected:
-    QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
-private:
-    const QWidget* partner_ = nullptr;
-};
+using TkmTransferList = TkmTransferSide<QListWidget, QListWidgetItem>;
+using TkmTransferTree = TkmTransferSide<QTreeWidget, QTreeWidgetItem>;
 
 }  // namespace km::design
