@@ -2,6 +2,7 @@
 // real mouse and key events on the offscreen platform.
 
 #include "designer/DesignerForm.h"
+#include "designer/Editors.h"
 #include "designer/PageList.h"
 #include "designer/Registration.h"
 #include "designer/StatusPanel.h"
@@ -129,6 +130,9 @@ StartResult startDesigner(TkmReport& report)
     });
     timer.start(20);
     result.ModalResult = report.Design();
+    // The editors RegisterDesigner installed would open real dialogs in the
+    // tests that follow.
+    SetDesignerEditors(nullptr);
     return result;
 }
 
