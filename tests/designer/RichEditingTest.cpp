@@ -35,6 +35,8 @@ struct SelectionCase {
     TkmIndents indents;
 };
 
+void PrintTo(const SelectionCase& c, std::ostream* os) { *os << c.name; }
+
 class RichSelection : public ::testing::TestWithParam<SelectionCase> {};
 
 TEST_P(RichSelection, ShowsWhatEverySelectedCharacterShares)
@@ -150,6 +152,8 @@ struct DragCase {
     TkmIndents before;
     TkmIndents after;
 };
+
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
 
 class RulerDrag : public ::testing::TestWithParam<DragCase> {};
 

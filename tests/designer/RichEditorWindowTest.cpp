@@ -13,6 +13,7 @@
 #include "model/ObjectRegistry.h"
 #include "model/Page.h"
 #include "model/RichView.h"
+#include "platform/Font.h"
 #include "platform/RichFormat.h"
 #include "support/GuiTestSupport.h"
 #include "support/RecordingInteraction.h"
@@ -253,6 +254,63 @@ TEST_F(RichEditorWindow, AlignmentBulletsAndUndoFromTheToolBar)
     stored.loadRtf(rtf);
     EXPECT_EQ(stored.text(), QStringLiteral("item"));
     EXPECT_TRUE(km::rich::isBullet(stored.document().begin()));
+}
+
+TEST_F(RichEditorWindow, TheFontDialogStartsFromTheSelectionAndGivesItTheChosenFont)
+{
+    TkmRichView view;
+    view.RichText.loadRtf(kSample);
+    km::Font answer;
+    answer.name = QStringLiteral("DejaVu Serif");
+    answer.size = 16;
+    answer.style = km::fsBold | km::fsUnderline;
+    answer.color = 0x0000FF;  // red
+    interaction_->fontAnswer = answer;
+    EXPECT_TRUE(edit(view, [&](QWidget* w) {
+        QTextEdit* text = editorOf(w);
+        clickAt(text, 6);
+        QTest::keyClick(text, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(text, Qt::Key_Right, Qt::ShiftModifier);  // "bo"
+        click(w, "FontB");
+        EXPECT_EQ(shownFont(child<QComboBox>(w, "FontName")), answer.name);
+        EXPECT_EQ(child<QComboBox>(w, "FontSize")->currentText(), QStringLiteral("16"));
+        EXPECT_TRUE(child<QAbstractButton>(w, "UnderlineB")->isChecked());
+        click(w, "OkB");
+    }));
+    ASSERT_EQ(interaction_->fontsOffered.size(), 1u);
+    const km::Font& offered = interaction_->fontsOffered.front();
+    EXPECT_EQ(offered.name, QStringLiteral("Arial"));
+    EXPECT_EQ(offered.size, 10);
+    EXPECT_EQ(offered.style, km::fsBold);
+    const auto formatAt = [&view](int position) {
+        QTextCursor probe(&view.RichText.document());
+        probe.setPosition(position);
+        return probe.charFormat();
+    };
+    const QTextCharFormat changed = formatAt(7);
+    EXPECT_EQ(changed.fontFamilies().toStringList(), QStringList{answer.name});
+    EXPECT_DOUBLE_EQ(changed.fontPointSize(), 16);
+    EXPECT_TRUE(changed.fontUnderline());
+    EXPECT_FALSE(changed.fontItalic());
+    EXPECT_EQ(changed.foreground().color(), QColor(Qt::red));
+    const QTextCharFormat after = formatAt(9);  // "l" keeps its font
+    EXPECT_DOUBLE_EQ(after.fontPointSize(), 10);
+    EXPECT_FALSE(after.fontUnderline());
+}
+
+TEST_F(RichEditorWindow, AnObjectWhoseTextMayNotBeEditedOnlyShowsIt)
+{
+    TkmRichView view;
+    view.RichText.loadRtf(kSample);
+    view.Restrictions = rsDontEditMemo;
+    EXPECT_FALSE(edit(view, [&](QWidget* w) {
+        QTest::keyClicks(editorOf(w), QStringLiteral("more"));
+        EXPECT_FALSE(child<QAbstractButton>(w, "BoldB")->isEnabled());
+        EXPECT_TRUE(child<QAbstractButton>(w, "SaveB")->isEnabled());
+        EXPECT_FALSE(child<QWidget>(w, "Ruler")->isEnabled());
+        click(w, "OkB");
+    }));
+    EXPECT_EQ(view.RichText.saveRtf(), kSample);
 }
 
 TEST_F(RichEditorWindow, TheFontNameBoxKeepsTheFontsChosenLastAcrossEditors)
