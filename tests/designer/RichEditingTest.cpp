@@ -23,6 +23,17 @@ namespace {
 const QByteArray kSample = R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1 Liberation Serif;}}\f0\fs20 plain {\b bold} )"
                            R"({\i\f1\fs28 italic}\par\qc\li300\ri150\fi-150 second\par})";
 
+// A case's name as a test's name: letters and digits, "_" for the rest.
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+}
+
 struct SelectionCase {
     const char* name;
     int from;
@@ -66,13 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SelectionCase{"mixed selection", 0, 17, false, false, "", 0, Qt::AlignLeft, {}},
                       SelectionCase{"second paragraph", 20, 20, false, false, "Arial", 10, Qt::AlignHCenter,
                                     {-10, 20, 10}}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    caseName<SelectionCase>);
 
 TEST(RichEditing, AFamilyForgetsTheSymbolFaceAndCharacterSetOfTheOldOne)
 {
@@ -179,13 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DragCase{"right keeps a line's width from the first line", Marker::Right, 20, {100, 50, 0},
                                {100, 50, 226}},
                       DragCase{"positions are whole pixels", Marker::First, 40.6, {0, 0, 0}, {31, 0, 0}}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    caseName<DragCase>);
 
 TEST(RulerGeometry, FindsTheMarkerUnderThePointer)
 {
