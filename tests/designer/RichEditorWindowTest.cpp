@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -311,6 +312,22 @@ TEST_F(RichEditorWindow, AnObjectWhoseTextMayNotBeEditedOnlyShowsIt)
         click(w, "OkB");
     }));
     EXPECT_EQ(view.RichText.saveRtf(), kSample);
+}
+
+TEST_F(RichEditorWindow, HelpShowsTheGuideOnRichText)
+{
+    TkmRichView view;
+    edit(view, [&](QWidget* w) {
+        click(w, "HelpB");
+        auto* help = w->findChild<QWidget*>(QStringLiteral("TkmHelpWindow"));
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isVisible());
+        auto* guide = help->findChild<QTextBrowser*>(QStringLiteral("Guide"));
+        ASSERT_NE(guide, nullptr);
+        EXPECT_TRUE(guide->toPlainText().contains(QStringLiteral("Rich Edit")));
+        EXPECT_TRUE(interaction_->errors.isEmpty());
+        click(w, "CancelB");
+    });
 }
 
 TEST_F(RichEditorWindow, TheFontNameBoxKeepsTheFontsChosenLastAcrossEditors)
