@@ -43,7 +43,8 @@ public:
     // The text editor of an object (its text lines).
     virtual bool EditText(QWidget* parent, TkmView& view);
     // The object's own editor: text objects open the text editor; other
-    // kinds have none here.
+    // kinds have none here (the designer's editors add bands, pictures and
+    // rich text).
     virtual bool EditObject(QWidget* parent, TkmView& view);
     // The data-source, group or vertical-band editor of a band.
     virtual bool EditBand(QWidget* parent, TkmBandView& band);

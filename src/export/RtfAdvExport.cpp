@@ -113,7 +113,7 @@ void TkmRtfAdvExport::ExportObject(int x, int y, TkmView& view)
         Objects.push_back(std::move(object));
     } else if (const auto* rich = dynamic_cast<const TkmRichView*>(&view)) {
         object.Rich = true;
-        object.Text = plainText(rich->RichText.text());
+        object.Text = plainText(rich->RichText.shownText());
         Objects.push_back(std::move(object));
     } else if (std::optional<TkmRtfPicture> picture = Painted(view)) {
         picture->X = x;

@@ -78,6 +78,19 @@ bool RichDocument::isEmpty() const { return document_->isEmpty(); }
 
 QString RichDocument::text() const { return document_->toRawText(); }
 
+QString RichDocument::shownText() const
+{
+    QString shown;
+    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
+        if (block != document_->begin())
+            shown += QChar(QChar::ParagraphSeparator);
+        if (rich::isBullet(block))
+            shown += QStringLiteral("\u2022\t");
+        shown += block.text();
+    }
+    return shown;
+}
+
 int RichDocument::length() const { return document_->characterCount() - 1; }
 
 void RichDocument::replace(int from, int to, const QString& text)

@@ -35,6 +35,9 @@ public:
     // The text with paragraphs separated by U+2029; a character position of
     // the text is a position of the document.
     QString text() const;
+    // The text as it reads, for those who take text alone: text() with a
+    // bullet and a tab heading each bullet paragraph.
+    QString shownText() const;
     // Number of characters, each paragraph break counting one.
     int length() const;
     // Replaces the characters [from, to) by the text, in the format of the

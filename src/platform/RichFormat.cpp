@@ -3,6 +3,9 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextList>
 
 #include <algorithm>
 #include <cmath>
@@ -110,5 +113,33 @@ void setRaise(QTextCharFormat& format, int halfPoints, const QFont& font)
 }
 
 int raise(const QTextCharFormat& format) { return format.intProperty(kRaiseProperty); }
+
+bool isBullet(const QTextBlock& block)
+{
+    const QTextList* list = block.textList();
+    return list && list->format().style() == QTextListFormat::ListDisc;
+}
+
+void setBullet(QTextCursor& cursor, bool on)
+{
+    const QTextBlock block = cursor.block();
+    if (isBullet(block) == on)
+        return;
+    // Leaving a list keeps the paragraph's indents.
+    if (QTextList* list = block.textList())
+        list->remove(block);
+    if (!on)
+        return;
+    for (const QTextBlock& neighbour : {block.previous(), block.next()}) {
+        if (neighbour.isValid() && isBullet(neighbour)) {
+            neighbour.textList()->add(block);
+            return;
+        }
+    }
+    QTextListFormat format;
+    format.setStyle(QTextListFormat::ListDisc);
+    format.setIndent(0);  // the bullet hangs in the paragraph's own indent
+    cursor.createList(format);
+}
 
 }  // namespace km::rich

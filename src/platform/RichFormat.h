@@ -5,6 +5,8 @@
 #include <QTextOption>
 
 class QFont;
+class QTextBlock;
+class QTextCursor;
 
 namespace km::rich {
 
@@ -42,5 +44,14 @@ void layOutTabStops(QTextBlockFormat& format);
 // Raises (positive) or lowers the text by half points, for text in `font`.
 void setRaise(QTextCharFormat& format, int halfPoints, const QFont& font);
 int raise(const QTextCharFormat& format);
+
+// Bullet paragraphs: items of a disc list whose bullet hangs left of the
+// text. RTF states the paragraph's first line at the bullet, which stands
+// this far left of the text (a quarter inch, 360 twips).
+inline constexpr double kBulletHang = 24;
+bool isBullet(const QTextBlock& block);
+// Makes the cursor's paragraph a bullet paragraph (joining the bullets of
+// the paragraph before it) or an ordinary one.
+void setBullet(QTextCursor& cursor, bool on);
 
 }  // namespace km::rich

@@ -31,7 +31,9 @@ constexpr double kTwipsPerPixel = 15.0;
 constexpr int kMinTabInterval = 72;
 constexpr int kMaxTabInterval = 31680;
 
-enum class Destination { Text, FontTable, ColorTable, Skip };
+// Numbering: the paragraph numbering ("\pn") of the paragraph the group
+// is in, of which bullets are kept.
+enum class Destination { Text, FontTable, ColorTable, Numbering, Skip };
 
 struct Group {
     CharState chars;
@@ -39,6 +41,7 @@ struct Group {
     Destination destination = Destination::Text;
     int unicodeSkip = 1;
     bool footnote = false;  // text goes to the footnotes
+    bool marker = false;    // the text shown for the paragraph's number or bullet ("\pntext")
 };
 
 // Where text is written: the document's body, or the footnotes, which are
@@ -71,7 +74,7 @@ bool isSkippedDestination(const QByteArray& w)
         "headerr",    "headerf",    "footer",     "footerl",    "footerr",        "footerf",      "nonesttables",
         "fldinst",    "xe",         "tc",         "txe",        "themedata",      "colorschememapping",
         "datastore",  "latentstyles", "listtable", "listoverridetable", "rsidtbl", "generator",   "xmlnstbl",
-        "mmathPr",    "nonshppict", "shp",        "shpinst",    "sp",             "pn",           "pnseclvl",
+        "mmathPr",    "nonshppict", "shp",        "shpinst",    "sp",             "pnseclvl",
         "bkmkstart",  "bkmkend",    "template",   "revtbl",     "filetbl",        "docvar",       "userprops",
         "atnid",      "atnauthor",  "annotation", "private",    "fchars",         "lchars",       "pgdsctbl",
         "ftnsep",     "ftnsepc",    "aftnsep",    "aftnsepc",   "ftncn",          "aftncn",
@@ -190,6 +193,11 @@ private:
             finishParagraph();
             notes_.paragraphPending = true;
         }
+        if (top().marker && markerFrom_ >= 0)
+            markerTo_ = body_.cursor.position();
+        // The numbering states the bullet of the paragraph around it.
+        if (top().destination == Destination::Numbering && top().para.bullet && stack_.size() >= 2)
+            stack_[stack_.size() - 2].para.bullet = true;
         if (stack_.size() == 1)
             finishParagraph();  // the outer group ends the last paragraph
         stack_.pop_back();
@@ -222,6 +230,7 @@ private:
                     endColorEntry();
             }
             break;
+        case Destination::Numbering:
         case Destination::Skip: break;
         }
     }
@@ -308,6 +317,13 @@ private:
         } else if (w == "footnote") {
             if (g.destination == Destination::Text)
                 startFootnote(g);
+        } else if (w == "pn") {
+            g.destination = Destination::Numbering;
+        } else if (g.destination == Destination::Numbering) {
+            if (w == "pnlvlblt")
+                g.para.bullet = true;
+        } else if (w == "pntext") {
+            g.marker = g.destination == Destination::Text && !g.footnote;
         } else if (isSkippedDestination(w)) {
             g.destination = Destination::Skip;
         } else if (g.destination == Destination::FontTable) {
@@ -485,6 +501,8 @@ private:
             return;
         if (!top().chars.hidden) {
             startPendingParagraph();
+            if (top().marker && markerFrom_ < 0)
+                markerFrom_ = body_.cursor.position();
             sink().cursor.insertText(pendingText_, charFormat());
         }
         pendingText_.clear();
@@ -515,6 +533,25 @@ private:
         out.cursor.setBlockFormat(blockFormat());
         if (out.cursor.block().length() <= 1)
             out.cursor.setBlockCharFormat(charFormat());
+        if (&out == &body_)
+            finishMarker();
+    }
+
+    // A bullet paragraph shows its bullet as a list item instead of the
+    // text standing in for it; any other number stays text.
+    void finishMarker()
+    {
+        if (top().para.bullet) {
+            const int start = body_.cursor.block().position();
+            if (markerFrom_ >= start && markerTo_ > markerFrom_) {
+                QTextCursor marker(&document_);
+                marker.setPosition(markerFrom_);
+                marker.setPosition(markerTo_, QTextCursor::KeepAnchor);
+                marker.removeSelectedText();
+            }
+            rich::setBullet(body_.cursor, true);
+        }
+        markerFrom_ = markerTo_ = -1;
     }
 
     void finish()
@@ -561,6 +598,9 @@ private:
     std::vector<Group> stack_;
     int overflow_ = 0;
     int skipCount_ = 0;
+    // Where the paragraph's "\pntext" lies in the body; -1 for none.
+    int markerFrom_ = -1;
+    int markerTo_ = -1;
     QByteArray pendingBytes_;
     QString pendingText_;
     QHash<int, FontEntry> fonts_;

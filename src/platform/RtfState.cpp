@@ -142,7 +142,8 @@ QTextBlockFormat blockFormat(const ParaState& p, const TableRow& row, double tab
     f.setAlignment(p.alignment);
     f.setLeftMargin(p.left / kTwipsPerPixel);
     f.setRightMargin(p.right / kTwipsPerPixel);
-    f.setTextIndent(p.first / kTwipsPerPixel);
+    // A bullet paragraph's first line starts at its bullet.
+    f.setTextIndent(p.first / kTwipsPerPixel + (p.bullet ? rich::kBulletHang : 0));
     f.setTopMargin(p.before / kTwipsPerPixel);
     f.setBottomMargin(p.after / kTwipsPerPixel);
     if (p.lineSpacing < 0) {

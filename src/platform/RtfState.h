@@ -33,6 +33,7 @@ struct ParaState {
     int lineSpacing = 0;  // "\sl": 0 automatic, positive at least, negative exactly
     bool lineMultiple = false;  // "\slmult1": the spacing is in 240ths of a line
     bool inTable = false;
+    bool bullet = false;  // a bullet paragraph ("\pnlvlblt")
     QList<QTextOption::Tab> tabs;  // positions in pixels
     QTextOption::TabType nextTabType = QTextOption::LeftTab;
 };

@@ -18,6 +18,7 @@ namespace km {
 namespace {
 
 constexpr double kTwipsPerPixel = 15.0;
+constexpr int kSymbolCharset = 2;
 
 struct FontKey {
     QString family;
@@ -135,6 +136,12 @@ private:
         }
         if (fonts_.empty())
             fontIndex(fontOf(QTextCharFormat()));
+        for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
+            if (rich::isBullet(block)) {
+                bulletFont_ = fontIndex(FontKey{QStringLiteral("Symbol"), kSymbolCharset});
+                break;
+            }
+        }
     }
 
     void header()
@@ -187,8 +194,11 @@ private:
         else if (align & Qt::AlignJustify)
             word("qj");
         const auto twips = [](double pixels) { return roundToInt(pixels * kTwipsPerPixel); };
+        // A bullet paragraph's first line starts at the bullet, left of its text.
+        const bool bullet = rich::isBullet(block);
+        const double first = f.textIndent() - (bullet ? rich::kBulletHang : 0);
         const std::pair<const char*, double> lengths[] = {
-            {"li", f.leftMargin()}, {"ri", f.rightMargin()}, {"fi", f.textIndent()},
+            {"li", f.leftMargin()}, {"ri", f.rightMargin()}, {"fi", first},
             {"sb", f.topMargin()},  {"sa", f.bottomMargin()},
         };
         for (const auto& [name, pixels] : lengths) {
@@ -204,6 +214,14 @@ private:
             else if (tab.type == QTextOption::DelimiterTab)
                 word("tqdec");
             word("tx", twips(tab.position));
+        }
+        if (bullet) {
+            // As rich edit controls write bullets: the bullet shown, then
+            // the numbering that makes it one.
+            const QByteArray font = QByteArray::number(bulletFont_);
+            out_ += "{\\pntext\\f" + font + "\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf" + font +
+                    "\\pnindent0{\\pntxtb\\'b7}}";
+            afterWord_ = false;
         }
         if (block.length() <= 1)
             runState(block.charFormat());
@@ -371,6 +389,7 @@ private:
     std::vector<FontKey> fonts_;
     std::vector<QRgb> colors_;
     RunState state_;
+    int bulletFont_ = -1;
     QByteArray out_;
     bool afterWord_ = false;
 };

@@ -23,6 +23,14 @@ TEST(RichDocument, SavesTheLoadedBytesUntilEdited)
     EXPECT_EQ(doc.saveRtf(), kForeignRtf);
 }
 
+TEST(RichDocument, ShownTextHasTheBulletsThatTheTextDrawsBeside)
+{
+    km::RichDocument doc;
+    doc.loadRtf(R"({\rtf1{\fonttbl{\f1\fcharset2 Symbol;}}{\pntext\f1\'b7\tab}{\*\pn\pnlvlblt\pnf1}\li360\fi-360 a\par\pard b})");
+    EXPECT_EQ(doc.text(), QStringLiteral("a\u2029b"));
+    EXPECT_EQ(doc.shownText(), QStringLiteral("\u2022\ta\u2029b"));
+}
+
 TEST(RichDocument, LayingOutIsNoEdit)
 {
     km::RichDocument doc;

@@ -157,6 +157,30 @@ TEST(RichLayoutText, HiddenTextTakesNoRoom)
     EXPECT_EQ(hidden.layout().heightFrom(0), shown.layout().heightFrom(0));
 }
 
+// A bullet is drawn in the indent, left of its paragraph's text.
+TEST(RichLayoutText, BulletsAreDrawnInTheIndent)
+{
+    const auto inkLeftOfText = [](const char* rtf) {
+        QTextDocument document;
+        km::RtfReader(km::TextCodec(936)).read(QByteArray(rtf), document);
+        const km::RichLayout layout(document, 200);
+        QImage image(200, 30, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        layout.draw(painter, 0, 30);
+        painter.end();
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < 22; ++x)
+                ink += qGray(image.pixel(x, y)) < 128;
+        return ink;
+    };
+    EXPECT_GT(inkLeftOfText(R"({\rtf1{\fonttbl{\f1\fcharset2 Symbol;}}{\pntext\f1\'b7\tab}{\*\pn\pnlvlblt\pnf1})"
+                            R"(\li360\fi-360\fs24 Item})"),
+              0);
+    EXPECT_EQ(inkLeftOfText(R"({\rtf1\li360\fs24 Item})"), 0);
+}
+
 // The footnotes' paragraphs follow the text and take their height.
 TEST(RichLayoutText, FootnotesFollowTheText)
 {

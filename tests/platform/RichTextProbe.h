@@ -78,6 +78,7 @@ inline QString propertyAt(const QTextDocument& document, int position, const QSt
                : a & Qt::AlignJustify ? QStringLiteral("justify")
                                       : QStringLiteral("left");
     }
+    if (name == QLatin1String("bullet")) return flag(km::rich::isBullet(document.findBlock(position)));
     if (name == QLatin1String("left")) return twips(b.leftMargin());
     if (name == QLatin1String("right")) return twips(b.rightMargin());
     if (name == QLatin1String("first")) return twips(b.textIndent());

@@ -111,6 +111,15 @@ const std::vector<RtfCase>& cases()
          "a\u0080\u00B7", {}},
         {"symbol bytes that escape in RTF", R"({\rtf1{\fonttbl{\f3\fcharset2 Symbol;}}\f3 \{\\\}\'5c})",
          "{∴}∴", {}},
+        {"bullet paragraphs become bullets without the text standing in for them",
+         R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}}\pard{\pntext\f1\'b7\tab}{\*\pn\pnlvlblt\pnf1\pnindent0{\pntxtb\'b7}})"
+         R"(\fi-360\li360 one\par{\pntext\f1\'b7\tab}two\par\pard three})",
+         "one|two|three",
+         {{0, "bullet", "1"}, {0, "left", "360"}, {0, "first", "0"}, {4, "bullet", "1"}, {8, "bullet", "0"},
+          {8, "left", "0"}}},
+        {"numbers other than bullets stay text",
+         R"({\rtf1{\pntext 1.\tab}{\*\pn\pnlvlbody\pndec{\pntxta .}}\fi-360\li360 one})", "1.\tone",
+         {{0, "bullet", "0"}, {0, "first", "-360"}}},
         {"text standing in for nested tables is skipped",
          R"({\rtf1\trowd\cellx2000\pard\intbl x\nestcell y\nestcell{\*\nesttableprops\trowd\cellx500\cellx1000\nestrow})"
          R"({\nonesttables\par x\tab y}z\cell\row})",

@@ -1,3 +1,4 @@
+#include "platform/RichFormat.h"
 #include "platform/RtfWriter.h"
 #include "platform/TextCodec.h"
 #include "support/TestSupport.h"
@@ -78,6 +79,21 @@ const std::vector<WriterCase>& cases()
              c.insertText(QStringLiteral("x"));
          },
          936, R"(\pard\qc\li720)"},
+        {"bullet paragraphs write the bullet as rich edit controls do",
+         [](QTextCursor& c) {
+             QTextBlockFormat f;
+             f.setLeftMargin(km::rich::kBulletHang);
+             c.setBlockFormat(f);
+             c.insertText(QStringLiteral("x"));
+             km::rich::setBullet(c, true);
+         },
+         936, R"(\li360\fi-360{\pntext\f1\'b7\tab}{\*\pn\pnlvlblt\pnf1\pnindent0{\pntxtb\'b7}})"},
+        {"the bullet's font joins the font table",
+         [](QTextCursor& c) {
+             c.insertText(QStringLiteral("x"));
+             km::rich::setBullet(c, true);
+         },
+         936, R"({\f1\fnil\fcharset2 Symbol;})"},
     };
     return table;
 }

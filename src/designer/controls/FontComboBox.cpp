@@ -117,6 +117,14 @@ void TkmFontComboBox::Refill()
     setCurrentIndex(at >= 0 ? at + MruCount() : 0);
 }
 
+void TkmFontComboBox::ShowFont(const QString& name)
+{
+    const QSignalBlocker blocker(this);
+    const int at = static_cast<int>(families_.indexOf(name));
+    setPlaceholderText(at >= 0 ? QString() : name);
+    setCurrentIndex(at >= 0 ? at + MruCount() : -1);
+}
+
 void TkmFontComboBox::chosen(int index)
 {
     const QString name = itemText(index);

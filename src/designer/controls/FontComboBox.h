@@ -41,6 +41,9 @@ public:
     const TkmFontMru& Mru() const { return mru_; }
     // Fills the list again (the fonts installed and the recently used ones).
     void Refill();
+    // Shows the font without choosing it: its entry in the sorted list, or,
+    // for a font not installed, its name greyed (none for an empty name).
+    void ShowFont(const QString& name);
     // The number of recently used fonts heading the list.
     int MruCount() const { return showMru_ ? static_cast<int>(mru_.Names().size()) : 0; }
 

@@ -11,6 +11,7 @@
 #include "designer/editors/FieldListWindow.h"
 #include "designer/editors/ObjectEditors.h"
 #include "designer/editors/OptionsForms.h"
+#include "designer/editors/RichForm.h"
 #include "designer/editors/TemplateForms.h"
 #include "designer/editors/TextEditor.h"
 #include "dialogs/StdControl.h"
@@ -20,6 +21,7 @@
 #include "model/MemoView.h"
 #include "model/Page.h"
 #include "model/PictureView.h"
+#include "model/RichView.h"
 #include "platform/Interaction.h"
 
 #include <QAction>
@@ -72,6 +74,8 @@ bool TkmEditorSet::EditObject(QWidget* parent, TkmView& view)
         return EditBand(parent, *band);
     if (dynamic_cast<TkmPictureView*>(&view))
         return EditPicture(parent, view);
+    if (auto* rich = dynamic_cast<TkmRichView*>(&view))
+        return EditRichText(parent, *rich);
     // A dialog control's editor is its click script; lines, shapes and the
     // data components have no editor of their own (Ctrl+Enter still opens
     // the text editor on their script).
