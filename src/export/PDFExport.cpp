@@ -1,5 +1,6 @@
 #include "export/PDFExport.h"
 
+#include "export/pdf/PdfDocument.h"
 #include "formats/ReportDocument.h"
 #include "export/ExportRegistry.h"
 #include "model/EngineState.h"
@@ -12,7 +13,6 @@
 #include <QBuffer>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include <algorithm>
 
@@ -83,7 +83,7 @@ void TkmPDFExport::Release()
     if (painter_ && painter_->isActive())
         painter_->end();
     painter_.reset();
-    writer_.reset();
+    document_.reset();
     buffer_.reset();
 }
 
@@ -106,12 +106,8 @@ void TkmPDFExport::BeginExportDoc()
         buffer_->open(QIODevice::WriteOnly);
         target = buffer_.get();
     }
-    writer_ = std::make_unique<QPdfWriter>(target);
-    writer_->setResolution(kResolution);
-    writer_->setCreator(QStringLiteral("kmDesigner"));
-    writer_->setPageLayout(layoutOf(QSizeF(210, 297)));
-    if (const TkmReportDocument* report = Engine().CurrentReport)
-        writer_->setTitle(report->Title);
+    const TkmReportDocument* report = Engine().CurrentReport;
+    document_ = std::make_unique<km::pdf::Document>(*target, kResolution, report ? report->Title : QString());
     painter_ = std::make_unique<QPainter>();
 }
 
@@ -125,14 +121,10 @@ void TkmPDFExport::BeginExportPage()
 
 void TkmPDFExport::StartPage(const TkmPreparedPage& page)
 {
-    writer_->setPageLayout(layoutOf(paperOf(page)));
-    if (!painter_->isActive()) {
-        if (!painter_->begin(writer_.get()))
-            throw km::Error(QStringLiteral("Cannot start the PDF document"));
-    } else if (!writer_->newPage()) {
-        throw km::Error(QStringLiteral("Cannot start PDF page %1").arg(pageNo_));
-    }
-    const QSize sheet(writer_->width(), writer_->height());
+    QPaintDevice& device = document_->NewPage(layoutOf(paperOf(page)));
+    if (!painter_->isActive() && !painter_->begin(&device))
+        throw km::Error(QStringLiteral("Cannot start the PDF document"));
+    const QSize sheet(device.width(), device.height());
     target_ = targetOf(page, sheet);
     if (page.Metrics.PageWidth <= 0 || page.Metrics.PageHeight <= 0)
         return;
@@ -159,10 +151,11 @@ void TkmPDFExport::EndExportDoc()
 {
     drawing_ = false;
     // A document without pages is still a PDF file: one empty A4 page.
-    if (!painter_->isActive() && !painter_->begin(writer_.get()))
-        throw km::Error(QStringLiteral("Cannot start the PDF document"));
-    painter_->end();
-    writer_.reset();
+    if (!painter_->isActive())
+        document_->NewPage(layoutOf(QSizeF(210, 297)));
+    else
+        painter_->end();
+    document_->Finish();
     Release();
     bytes_.clear();
 }
