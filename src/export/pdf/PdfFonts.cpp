@@ -246,7 +246,7 @@ void EmbeddedFont::Write(File& file) const
     file.WriteStream(toUnicode, {}, ToUnicode());
 
     const QByteArray head = tableOf(face_, tag("head"));
-    const auto scaled = [this](int units) { return static_cast<int>(std::lround(units * 1000.0 / upem_)); };
+    const auto scaled = [this](int units) { return units * 1000.0 / upem_; };
     hb_position_t ascent = 0;
     hb_position_t descent = 0;
     hb_position_t capHeight = 0;

@@ -86,6 +86,9 @@ void PaintEngine::StartPage(double pageHeight, int resolution)
     appendNumber(content_, pageHeight);
     content_.append(" cm\n");
     ForgetEmitted();
+    // Strokes adjusted to the device's pixels, as printing writes them, so
+    // that thin rules keep one width wherever they fall.
+    content_.append('/' + resources_.AlphaState(255, 255) + " gs\n");
     clipOpen_ = false;
     emittedClip_ = Clip();
 }
@@ -535,9 +538,10 @@ void PaintEngine::DrawGlyphs(const QTextItem& textItem, const QPointF& origin, E
     content_.append(" Tf\n");
     const int passes = synthesized & QFontEngine::SynthesizedBold ? 2 : 1;
     for (int pass = 0; pass < passes; ++pass) {
-        // The second pass thickens a face without a bold of its own; it
-        // adds nothing to the text.
-        const double shift = pass ? 0.5 * engine.lineThickness().toReal() : 0.0;
+        // The second pass thickens a face without a bold of its own, half a
+        // line's thickness to the left as Qt draws it; it adds nothing to
+        // the text.
+        const double shift = pass ? -0.5 * engine.lineThickness().toReal() : 0.0;
         if (pass)
             content_.append("/Span<</ActualText<>>>BDC\n");
         double lineY = 0;
@@ -562,8 +566,10 @@ void PaintEngine::DrawGlyphs(const QTextItem& textItem, const QPointF& origin, E
                 penU = 0;
             }
             const double u = (x - startX) / stretch;
-            const int adjust = static_cast<int>(std::lround((penU - u) * 1000.0 / size));
-            if (adjust != 0) {
+            // Thousandths of the em, to a hundredth: the glyphs sit where
+            // the layout put them, not only where the font's widths would.
+            const double adjust = std::round((penU - u) * 100000.0 / size) / 100.0;
+            if (std::abs(adjust) >= 0.05) {
                 if (hex)
                     content_.append('>');
                 hex = false;

@@ -89,7 +89,7 @@ void Resources::Write(int id)
     d.append(imageEntries_);
     d.append(">>/ExtGState<<");
     for (const auto& [alpha, name] : alphas_) {
-        d.append('/' + name + "<</ca ");
+        d.append('/' + name + "<</SA true/SM 0.02/ca ");
         appendNumber(d, alpha.first / 255.0);
         d.append("/CA ");
         appendNumber(d, alpha.second / 255.0);
