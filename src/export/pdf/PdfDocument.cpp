@@ -78,9 +78,7 @@ void Document::EndPage()
     d.append(" 0 R/Contents ");
     appendNumber(d, content);
     d.append(" 0 R>>");
-    file_.BeginObject(page);
-    file_.Write(d);
-    file_.EndObject();
+    file_.WriteObject(page, d);
     pages_.push_back(page);
 }
 
@@ -97,16 +95,12 @@ void Document::Finish()
     tree.append("]/Count ");
     appendNumber(tree, static_cast<int>(pages_.size()));
     tree.append(">>");
-    file_.BeginObject(pageTree_);
-    file_.Write(tree);
-    file_.EndObject();
+    file_.WriteObject(pageTree_, tree);
 
     QByteArray catalog("<</Type/Catalog/Pages ");
     appendNumber(catalog, pageTree_);
     catalog.append(" 0 R>>");
-    file_.BeginObject(catalog_);
-    file_.Write(catalog);
-    file_.EndObject();
+    file_.WriteObject(catalog_, catalog);
 
     QByteArray info("<</Creator" + textString(QStringLiteral("kmDesigner")) + "/Producer" +
                     textString(QStringLiteral("kmDesigner")));
@@ -114,9 +108,7 @@ void Document::Finish()
         info.append("/Title" + textString(title_));
     info.append("/CreationDate(D:" + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
                 "Z)>>");
-    file_.BeginObject(info_);
-    file_.Write(info);
-    file_.EndObject();
+    file_.WriteObject(info_, info);
     file_.Finish(catalog_, info_);
 }
 

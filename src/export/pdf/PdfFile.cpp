@@ -20,70 +20,144 @@ constexpr qsizetype kFlushAt = 256 * 1024;
 
 }  // namespace
 
-void appendNumber(QByteArray& out, int value)
-{
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end - digits);
-}
+char* formatNumber(char* at, int value) { return std::to_chars(at, at + 16, value).ptr; }
 
-void appendNumber(QByteArray& out, double value)
+char* formatNumber(char* at, double value)
 {
-    const double rounded = std::round(value);
-    if (std::abs(value - rounded) < 0.0005 && std::abs(rounded) < 2e9) {
-        appendNumber(out, static_cast<int>(rounded));
-        return;
+    if (!std::isfinite(value) || std::abs(value) > 1e12) {
+        *at = '0';
+        return at + 1;
     }
-    if (!std::isfinite(value)) {
-        out.append('0');
-        return;
+    long long thousandths = std::llround(value * 1000.0);
+    if (thousandths < 0) {
+        *at++ = '-';
+        thousandths = -thousandths;
     }
-    char digits[48];
-    char* end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 3).ptr;
-    while (end[-1] == '0')
-        --end;
-    if (end[-1] == '.')
-        --end;
-    out.append(digits, end - digits);
+    at = std::to_chars(at, at + 20, thousandths / 1000).ptr;
+    const int fraction = static_cast<int>(thousandths % 1000);
+    if (fraction != 0) {
+        *at++ = '.';
+        *at++ = static_cast<char>('0' + fraction / 100);
+        if (fraction % 100 != 0) {
+            *at++ = static_cast<char>('0' + fraction / 10 % 10);
+            if (fraction % 10 != 0)
+                *at++ = static_cast<char>('0' + fraction % 10);
+        }
+    }
+    return at;
 }
 
 File::File(QIODevice& out) : out_(out)
 {
     buffer_.reserve(kFlushAt + 64 * 1024);
-    Write("%PDF-1.6\n%\xe2\xe3\xcf\xd3\n");
+    buffer_.append("%PDF-1.6\n%\xe2\xe3\xcf\xd3\n");
+    worker_ = std::thread([this] { Run(); });
 }
 
 File::~File()
 {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        tasks_.clear();
+    }
+    changed_.notify_all();
+    worker_.join();
     if (zip_) {
         deflateEnd(zip_);
         delete zip_;
     }
 }
 
-int File::Reserve()
+int File::Reserve() { return ++reserved_; }
+
+void File::Run()
 {
-    offsets_.push_back(-1);
-    return static_cast<int>(offsets_.size()) - 1;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+        if (tasks_.empty())
+            return;
+        std::function<void()> task = std::move(tasks_.front());
+        tasks_.pop_front();
+        busy_ = true;
+        const bool failed = !failure_.isEmpty();
+        lock.unlock();
+        QString error;
+        if (!failed) {
+            try {
+                task();
+            } catch (const std::exception& e) {
+                error = QString::fromUtf8(e.what());
+                if (error.isEmpty())
+                    error = QStringLiteral("Cannot write the PDF file");
+            }
+        }
+        lock.lock();
+        busy_ = false;
+        if (!error.isEmpty() && failure_.isEmpty())
+            failure_ = error;
+        changed_.notify_all();
+    }
 }
 
-void File::BeginObject(int id)
+void File::Post(std::function<void()> task)
 {
-    offsets_.at(static_cast<std::size_t>(id)) = written_ + buffer_.size();
+    std::unique_lock<std::mutex> lock(mutex_);
+    // A few pages ahead at most, so memory stays flat however long the
+    // document.
+    changed_.wait(lock, [this] { return tasks_.size() < 8 || !failure_.isEmpty(); });
+    if (!failure_.isEmpty())
+        throw km::Error(failure_);
+    tasks_.push_back(std::move(task));
+    changed_.notify_all();
+}
+
+void File::ThrowIfFailed()
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!failure_.isEmpty())
+        throw km::Error(failure_);
+}
+
+void File::WriteObject(int id, const QByteArray& body)
+{
+    Post([this, id, body] {
+        Begin(id);
+        buffer_.append(body);
+        End();
+    });
+}
+
+void File::WriteStream(int id, const QByteArray& dictionary, const QByteArray& data, bool compress)
+{
+    Post([this, id, dictionary, data, compress] { Stream(id, dictionary, data, compress); });
+}
+
+void File::Finish(int root, int info)
+{
+    Post([this, root, info] { Trailer(root, info); });
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return (tasks_.empty() && !busy_) || !failure_.isEmpty(); });
+    lock.unlock();
+    ThrowIfFailed();
+}
+
+void File::Begin(int id)
+{
+    if (offsets_.size() <= static_cast<std::size_t>(id))
+        offsets_.resize(static_cast<std::size_t>(id) + 1, -1);
+    offsets_[static_cast<std::size_t>(id)] = written_ + buffer_.size();
     appendNumber(buffer_, id);
     buffer_.append(" 0 obj\n");
 }
 
-void File::EndObject()
+void File::End()
 {
     buffer_.append("\nendobj\n");
     if (buffer_.size() >= kFlushAt)
         Flush();
 }
-
-void File::Write(const QByteArray& bytes) { buffer_.append(bytes); }
-
-void File::Write(const char* text) { buffer_.append(text); }
 
 const QByteArray& File::Deflate(const QByteArray& data)
 {
@@ -105,10 +179,10 @@ const QByteArray& File::Deflate(const QByteArray& data)
     return packed_;
 }
 
-void File::WriteStream(int id, const QByteArray& dictionary, const QByteArray& data, bool compress)
+void File::Stream(int id, const QByteArray& dictionary, const QByteArray& data, bool compress)
 {
     const QByteArray& body = compress ? Deflate(data) : data;
-    BeginObject(id);
+    Begin(id);
     buffer_.append("<<");
     buffer_.append(dictionary);
     buffer_.append("/Length ");
@@ -125,7 +199,7 @@ void File::WriteStream(int id, const QByteArray& dictionary, const QByteArray& d
         buffer_.append(body);
     }
     buffer_.append("\nendstream");
-    EndObject();
+    End();
 }
 
 void File::Flush()
@@ -138,8 +212,9 @@ void File::Flush()
     buffer_.clear();
 }
 
-void File::Finish(int root, int info)
+void File::Trailer(int root, int info)
 {
+    offsets_.resize(static_cast<std::size_t>(reserved_.load()) + 1, -1);
     const qint64 xref = written_ + buffer_.size();
     buffer_.append("xref\n0 ");
     appendNumber(buffer_, static_cast<int>(offsets_.size()));

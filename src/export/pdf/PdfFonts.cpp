@@ -268,9 +268,7 @@ void EmbeddedFont::Write(File& file) const
     d.append(cff_ ? "/StemV 80/FontFile3 " : "/StemV 80/FontFile2 ");
     appendNumber(d, program);
     d.append(" 0 R>>");
-    file.BeginObject(descriptor);
-    file.Write(d);
-    file.EndObject();
+    file.WriteObject(descriptor, d);
 
     QByteArray c(cff_ ? "<</Type/Font/Subtype/CIDFontType0/BaseFont/" : "<</Type/Font/Subtype/CIDFontType2/BaseFont/");
     c.append(name + "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor ");
@@ -280,18 +278,14 @@ void EmbeddedFont::Write(File& file) const
     if (!cff_)
         c.append("/CIDToGIDMap/Identity");
     c.append(">>");
-    file.BeginObject(cidFont);
-    file.Write(c);
-    file.EndObject();
+    file.WriteObject(cidFont, c);
 
     QByteArray t("<</Type/Font/Subtype/Type0/BaseFont/" + name + "/Encoding/Identity-H/DescendantFonts[");
     appendNumber(t, cidFont);
     t.append(" 0 R]/ToUnicode ");
     appendNumber(t, toUnicode);
     t.append(" 0 R>>");
-    file.BeginObject(id_);
-    file.Write(t);
-    file.EndObject();
+    file.WriteObject(id_, t);
 }
 
 FontTable::FontTable(File& file) : file_(file) {}

@@ -28,28 +28,28 @@ constexpr QPaintEngine::PaintEngineFeatures kFeatures =
 // device's resolution.
 constexpr double kPictureScale = 0.25;
 
-void appendHexGlyph(QByteArray& out, unsigned glyph)
+void appendHexGlyph(std::string& out, unsigned glyph)
 {
     static const char digits[] = "0123456789ABCDEF";
     const char hex[4] = {digits[(glyph >> 12) & 15], digits[(glyph >> 8) & 15], digits[(glyph >> 4) & 15], digits[glyph & 15]};
     out.append(hex, 4);
 }
 
-void appendColor(QByteArray& out, QRgb rgb, const char* op)
+void appendColor(std::string& out, QRgb rgb, const char* op)
 {
     appendNumber(out, qRed(rgb) / 255.0);
-    out.append(' ');
+    out.push_back(' ');
     appendNumber(out, qGreen(rgb) / 255.0);
-    out.append(' ');
+    out.push_back(' ');
     appendNumber(out, qBlue(rgb) / 255.0);
     out.append(op);
 }
 
-void appendMatrix(QByteArray& out, const QTransform& m)
+void appendMatrix(std::string& out, const QTransform& m)
 {
     for (const double v : {m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()}) {
         appendNumber(out, v);
-        out.append(' ');
+        out.push_back(' ');
     }
     out.append("cm\n");
 }
@@ -82,13 +82,13 @@ void PaintEngine::StartPage(double pageHeight, int resolution)
     content_.clear();
     content_.reserve(64 * 1024);
     const double scale = 72.0 / resolution;
-    content_.append(QByteArray::number(scale, 'f', 6) + " 0 0 " + QByteArray::number(-scale, 'f', 6) + " 0 ");
+    Append(QByteArray::number(scale, 'f', 6) + " 0 0 " + QByteArray::number(-scale, 'f', 6) + " 0 ");
     appendNumber(content_, pageHeight);
     content_.append(" cm\n");
     ForgetEmitted();
     // Strokes adjusted to the device's pixels, as printing writes them, so
     // that thin rules keep one width wherever they fall.
-    content_.append('/' + resources_.AlphaState(255, 255) + " gs\n");
+    Append('/' + resources_.AlphaState(255, 255) + " gs\n");
     clipOpen_ = false;
     emittedClip_ = Clip();
 }
@@ -99,7 +99,9 @@ QByteArray PaintEngine::FinishPage()
         content_.append("Q\n");
     clipOpen_ = false;
     emittedClip_ = Clip();
-    return std::move(content_);
+    QByteArray content(content_.data(), static_cast<qsizetype>(content_.size()));
+    content_.clear();
+    return content;
 }
 
 void PaintEngine::updateState(const QPaintEngineState& state)
@@ -194,11 +196,11 @@ void PaintEngine::ApplyClip()
     content_.append("q\n");
     if (clip_.isRect) {
         appendNumber(content_, clip_.rect.x());
-        content_.append(' ');
+        content_.push_back(' ');
         appendNumber(content_, clip_.rect.y());
-        content_.append(' ');
+        content_.push_back(' ');
         appendNumber(content_, clip_.rect.width());
-        content_.append(' ');
+        content_.push_back(' ');
         appendNumber(content_, clip_.rect.height());
         content_.append(" re\n");
     } else {
@@ -213,7 +215,7 @@ void PaintEngine::ApplyAlpha(int fill, int stroke)
     if (alpha_ == std::make_pair(fill, stroke))
         return;
     alpha_ = {fill, stroke};
-    content_.append('/' + resources_.AlphaState(fill, stroke) + " gs\n");
+    Append('/' + resources_.AlphaState(fill, stroke) + " gs\n");
 }
 
 void PaintEngine::ApplyFill(const QColor& color)
@@ -236,7 +238,7 @@ void PaintEngine::ApplyStroke()
     }
     const double scale = pen_.isCosmetic() ? 1.0 : std::sqrt(std::abs(matrix_.determinant()));
     const double width = pen_.widthF() * scale;
-    QByteArray style;
+    std::string style;
     appendNumber(style, width);
     style.append(" w ");
     style.append(pen_.capStyle() == Qt::FlatCap ? "0 J " : pen_.capStyle() == Qt::RoundCap ? "1 J " : "2 J ");
@@ -247,10 +249,10 @@ void PaintEngine::ApplyStroke()
         style.append("[] 0 d\n");
     } else {
         const double unit = pen_.widthF() > 0 ? width : 1.0;
-        style.append('[');
+        style.push_back('[');
         for (const double dash : pen_.dashPattern()) {
             appendNumber(style, dash * unit);
-            style.append(' ');
+            style.push_back(' ');
         }
         style.append("] ");
         appendNumber(style, pen_.dashOffset() * unit);
@@ -269,9 +271,9 @@ bool PaintEngine::PlainBrush() const { return brush_.style() == Qt::SolidPattern
 void PaintEngine::AppendPoint(const QPointF& point)
 {
     appendNumber(content_, point.x());
-    content_.append(' ');
+    content_.push_back(' ');
     appendNumber(content_, point.y());
-    content_.append(' ');
+    content_.push_back(' ');
 }
 
 void PaintEngine::AppendPath(const QPainterPath& path)
@@ -406,7 +408,7 @@ void PaintEngine::drawRects(const QRectF* rects, int count)
         const QRectF r = matrix_.mapRect(rects[i]);
         AppendPoint(r.topLeft());
         appendNumber(content_, r.width());
-        content_.append(' ');
+        content_.push_back(' ');
         appendNumber(content_, r.height());
         content_.append(" re\n");
     }
@@ -460,7 +462,7 @@ void PaintEngine::drawImage(const QRectF& r, const QImage& image, const QRectF& 
     else
         appendMatrix(content_, matrix_);
     appendMatrix(content_, QTransform(target.width(), 0, 0, -target.height(), target.x(), target.y() + target.height()));
-    content_.append('/' + name + " Do\nQ\n");
+    Append('/' + name + " Do\nQ\n");
 }
 
 void PaintEngine::drawTextItem(const QPointF& p, const QTextItem& textItem)
@@ -533,7 +535,9 @@ void PaintEngine::DrawGlyphs(const QTextItem& textItem, const QPointF& origin, E
     const int synthesized = engine.synthesized();
     const double stretch = synthesized & QFontEngine::SynthesizedStretch ? engine.fontDef.stretch / 100.0 : 1.0;
     const char* shear = synthesized & QFontEngine::SynthesizedItalic ? " 0 0.3 -1 " : " 0 0 -1 ";
-    content_.append("BT\n/" + font.ResourceName() + ' ');
+    content_.append("BT\n/");
+    Append(font.ResourceName());
+    content_.push_back(' ');
     appendNumber(content_, size);
     content_.append(" Tf\n");
     const int passes = synthesized & QFontEngine::SynthesizedBold ? 2 : 1;
@@ -566,18 +570,20 @@ void PaintEngine::DrawGlyphs(const QTextItem& textItem, const QPointF& origin, E
                 penU = 0;
             }
             const double u = (x - startX) / stretch;
-            // Thousandths of the em, to a hundredth: the glyphs sit where
-            // the layout put them, not only where the font's widths would.
+            // The glyphs sit where the layout put them (to whole 64ths of a
+            // pixel), not where the font's widths alone would: a shift of
+            // hundredths of a thousandth of the em goes in before each glyph
+            // that has drifted further than that.
             const double adjust = std::round((penU - u) * 100000.0 / size) / 100.0;
             if (std::abs(adjust) >= 0.05) {
                 if (hex)
-                    content_.append('>');
+                    content_.push_back('>');
                 hex = false;
                 appendNumber(content_, adjust);
                 penU -= adjust * size / 1000.0;
             }
             if (!hex)
-                content_.append('<');
+                content_.push_back('<');
             hex = true;
             appendHexGlyph(content_, glyphs[i]);
             penU += font.Width(glyphs[i]) * size / 1000.0;

@@ -7,6 +7,8 @@
 #include <QPen>
 #include <QTransform>
 
+#include <string>
+
 namespace km::pdf {
 
 class EmbeddedFont;
@@ -66,10 +68,11 @@ private:
     void PaintDevicePath(const QPainterPath& path, bool fill, bool stroke);
     void AppendPath(const QPainterPath& path);
     void AppendPoint(const QPointF& point);
+    void Append(const QByteArray& bytes) { content_.append(bytes.constData(), static_cast<std::size_t>(bytes.size())); }
     void DrawGlyphs(const QTextItem& item, const QPointF& origin, EmbeddedFont& font);
 
     Resources& resources_;
-    QByteArray content_;
+    std::string content_;
     QPen pen_;
     QBrush brush_;
     QTransform matrix_;
@@ -83,7 +86,7 @@ private:
     bool fillSet_ = false;
     bool strokeSet_ = false;
     std::pair<int, int> alpha_{255, 255};
-    QByteArray strokeStyle_;
+    std::string strokeStyle_;
 };
 
 }  // namespace km::pdf

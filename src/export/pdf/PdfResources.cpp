@@ -96,9 +96,7 @@ void Resources::Write(int id)
         d.append(">>");
     }
     d.append(">>>>");
-    file_.BeginObject(id);
-    file_.Write(d);
-    file_.EndObject();
+    file_.WriteObject(id, d);
 }
 
 }  // namespace km::pdf
