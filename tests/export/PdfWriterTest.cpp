@@ -8,7 +8,10 @@
 #include "export/PDFExport.h"
 #include "export/pdf/PdfSheet.h"
 #include "model/LineView.h"
+#include "model/PictureView.h"
+#include "model/RichView.h"
 #include "model/ShapeView.h"
+#include "support/MetafileBuilder.h"
 #include "platform/ScopedValue.h"
 
 #include <QImage>
@@ -187,6 +190,59 @@ protected:
         print(line);
     }
 
+    // A page of every other kind of object: a picture with a transparent
+    // part, a metafile with a gradient, shapes, a dashed rule, turned and
+    // centred text, rich text and a face with ligatures.
+    void kindsPage()
+    {
+        addPage();
+        QImage picture(32, 32, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32 - y; ++x)
+                picture.setPixel(x, y, qRgba(8 * x, 255 - 8 * y, 128, 255));
+        TkmPictureView bitmap;
+        bitmap.PlaceAt(40, 40, 96, 96);
+        bitmap.Picture.Assign(TkmGraphicKind::Bitmap, kmtest::encodedImage(picture, "BMP"));
+        print(bitmap);
+
+        kmtest::EmfBuilder emf;
+        emf.record(118, kmtest::dwords({0, 0, 99, 49, 2, 1, 0, 0, 0}) + kmtest::words({0xFF00, 0, 0, 0}) +
+                            kmtest::dwords({100, 50}) + kmtest::words({0, 0, 0xFF00, 0}) + kmtest::dwords({0, 1}));
+        TkmPictureView gradient;
+        gradient.PlaceAt(160, 40, 200, 100);
+        gradient.Picture.Assign(TkmGraphicKind::Metafile, emf.build(QSize(100, 50)));
+        print(gradient);
+
+        const TkmShapeKind kinds[] = {skRoundRectangle, skEllipse, skTriangle};
+        for (int i = 0; i < 3; ++i) {
+            TkmShapeView shape;
+            shape.PlaceAt(400 + 90 * i, 40, 80, 60);
+            shape.ShapeKind = kinds[i];
+            shape.FillColor = 0x3080E0 + 0x202000 * i;
+            shape.FrameWidth = 2;
+            print(shape);
+        }
+        TkmLineView rule;
+        rule.PlaceAt(40, 170, 600, 0);
+        rule.FrameTyp = fbTop;
+        rule.FrameStyle = psDashDot;
+        print(rule);
+
+        addMemo({{QStringLiteral("竖排 turned")}, 40, 200, 30, 160, 15, taRotated});
+        addMemo({{QStringLiteral("centred 居中")}, 100, 200, 300, 24, 15, taCenter});
+        km::Font carlito;
+        carlito.name = QStringLiteral("Carlito");
+        carlito.size = 14;
+        carlito.style = km::fsItalic;
+        addMemo({{QStringLiteral("office affluent fitting")}, 100, 240, 400, 30, 0, 0, carlito});
+        TkmRichView rich;
+        rich.PlaceAt(100, 290, 500, 60);
+        rich.RichText.loadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Rich {\\b bold} and {\\i italic} "
+                              "{\\ul underlined} text\\par}");
+        print(rich);
+    }
+
     void exampleReport(const char* name)
     {
         ASSERT_TRUE(IsLoaded(report.LoadFromFile(QStringLiteral(KM_EXAMPLES_DIR "/") + QLatin1String(name))));
@@ -206,7 +262,8 @@ protected:
 
 struct SameCase {
     const char* name;
-    const char* example;  // a template of the examples, or none for the list page
+    const char* example;  // a template of the examples, or none for a page of the tests' own
+    bool kinds = false;   // that page holds the other kinds of object rather than a list
 };
 
 void PrintTo(const SameCase& c, std::ostream* os) { *os << c.name; }
@@ -217,6 +274,8 @@ TEST_P(PdfSameAsQt, TextFontsAndPagesAsQtWritesThem)
 {
     if (const char* example = GetParam().example)
         exampleReport(example);
+    else if (GetParam().kinds)
+        kindsPage();
     else
         listPage();
     writeBoth();
@@ -260,6 +319,7 @@ TEST_P(PdfSameAsQt, TextFontsAndPagesAsQtWritesThem)
 
 INSTANTIATE_TEST_SUITE_P(Pdf, PdfSameAsQt,
                          ::testing::Values(SameCase{"list_page_with_lines_frames_shading_and_Chinese", nullptr},
+                                           SameCase{"pictures_gradient_shapes_turned_and_rich_text", nullptr, true},
                                            SameCase{"example_list", "list.kmf"},
                                            SameCase{"example_invoices", "invoices.kmf"},
                                            SameCase{"example_grouped", "grouped.kmf"}),
