@@ -24,10 +24,12 @@ char* formatNumber(char* at, int value) { return std::to_chars(at, at + 16, valu
 
 char* formatNumber(char* at, double value)
 {
-    if (!std::isfinite(value) || std::abs(value) > 1e12) {
+    if (!std::isfinite(value)) {
         *at = '0';
         return at + 1;
     }
+    if (std::abs(value) > 1e12)
+        return std::to_chars(at, at + 31, std::round(value), std::chars_format::fixed, 0).ptr;
     long long thousandths = std::llround(value * 1000.0);
     if (thousandths < 0) {
         *at++ = '-';
