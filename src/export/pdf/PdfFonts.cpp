@@ -114,13 +114,13 @@ EmbeddedFont::~EmbeddedFont()
     hb_face_destroy(face_);
 }
 
-int EmbeddedFont::Width(unsigned glyph)
+double EmbeddedFont::Width(unsigned glyph)
 {
     if (glyph >= widths_.size())
         return 0;
-    int& width = widths_[glyph];
+    double& width = widths_[glyph];
     if (width < 0)
-        width = static_cast<int>(std::lround(hb_font_get_glyph_h_advance(font_, glyph) * 1000.0 / upem_));
+        width = std::round(hb_font_get_glyph_h_advance(font_, glyph) * 1000000.0 / upem_) / 1000.0;
     return width;
 }
 

@@ -31,8 +31,8 @@ public:
     int Id() const { return id_; }
     const QByteArray& ResourceName() const { return name_; }
     // Advance of a glyph in thousandths of the em, as written in the font's
-    // width array.
-    int Width(unsigned glyph);
+    // width array (to three decimals: the font's own units are finer).
+    double Width(unsigned glyph);
     bool Seen(unsigned glyph) const { return glyph < seen_.size() && seen_[glyph]; }
     // Marks a glyph used; `text` is what it shows (the first one given stays).
     void Use(unsigned glyph, const QString& text);
@@ -51,7 +51,7 @@ private:
     bool cff_;
     unsigned upem_;
     std::vector<bool> seen_;
-    std::vector<int> widths_;
+    std::vector<double> widths_;
     std::map<unsigned, QString> texts_;
 };
 
