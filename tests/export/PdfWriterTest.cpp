@@ -250,6 +250,48 @@ protected:
         ASSERT_GT(report.PreparedPages.Count(), 0);
     }
 
+    struct Likeness {
+        double strongPixels;  // share of pixels a quarter of the grey range apart, at most
+        bool heights;         // whether the words' boxes have the same heights
+    };
+
+    // The text, fonts and pages of ours.pdf against qt.pdf.
+    void expectSameAsQt(const Likeness& like)
+    {
+        const QString ours = path(QStringLiteral("ours.pdf"));
+        const QString qt = path(QStringLiteral("qt.pdf"));
+        EXPECT_EQ(runReader(QStringLiteral("pdftotext"), {ours, "-"}), runReader(QStringLiteral("pdftotext"), {qt, "-"}));
+        const std::vector<Word> mine = words(ours);
+        const std::vector<Word> theirs = words(qt);
+        ASSERT_EQ(mine.size(), theirs.size());
+        for (std::size_t i = 0; i < mine.size(); ++i) {
+            EXPECT_EQ(mine[i].text, theirs[i].text);
+            for (int k = 0; k < 4; k += like.heights ? 1 : 2)
+                EXPECT_NEAR(mine[i].box[k], theirs[i].box[k], 0.02) << mine[i].text.toStdString();
+        }
+
+        const QStringList fonts = fontRows(ours);
+        ASSERT_FALSE(fonts.isEmpty());
+        for (const QString& font : fonts) {
+            // name type [type] encoding emb sub uni object ID
+            const QStringList columns = font.split(' ', Qt::SkipEmptyParts);
+            ASSERT_GE(columns.size(), 7);
+            EXPECT_EQ(columns.mid(columns.size() - 5, 3), QStringList({"yes", "yes", "yes"})) << font.toStdString();
+            EXPECT_TRUE(columns.first().contains(QLatin1Char('+'))) << font.toStdString();
+        }
+
+        const int pages = std::min(report.PreparedPages.Count(), 3);
+        for (int page = 1; page <= pages; ++page) {
+            const QImage mine = rendered(ours, page, path(QStringLiteral("ours%1").arg(page)));
+            const QImage theirs = rendered(qt, page, path(QStringLiteral("qt%1").arg(page)));
+            ASSERT_FALSE(mine.isNull());
+            ASSERT_EQ(mine.size(), theirs.size());
+            const Difference d = compare(mine, theirs);
+            EXPECT_LT(d.strong, like.strongPixels) << "page " << page;
+            EXPECT_LT(d.mean, 0.15) << "page " << page;
+        }
+    }
+
     // The pages exported by the filter, and drawn by Qt's PDF engine.
     void writeBoth()
     {
@@ -279,42 +321,27 @@ TEST_P(PdfSameAsQt, TextFontsAndPagesAsQtWritesThem)
     else
         listPage();
     writeBoth();
-    const QString ours = path(QStringLiteral("ours.pdf"));
-    const QString qt = path(QStringLiteral("qt.pdf"));
+    // Glyphs rendered a quarter pixel apart differ in a few dozen pixels of
+    // a page; a rule of 600 pixels or a word out of place is far more.
+    expectSameAsQt({0.0001, true});
+}
 
-    EXPECT_EQ(runReader(QStringLiteral("pdftotext"), {ours, "-"}), runReader(QStringLiteral("pdftotext"), {qt, "-"}));
-    const std::vector<Word> mine = words(ours);
-    const std::vector<Word> theirs = words(qt);
-    ASSERT_EQ(mine.size(), theirs.size());
-    for (std::size_t i = 0; i < mine.size(); ++i) {
-        EXPECT_EQ(mine[i].text, theirs[i].text);
-        for (int k = 0; k < 4; ++k)
-            EXPECT_NEAR(mine[i].box[k], theirs[i].box[k], 0.02) << mine[i].text.toStdString();
-    }
-
-    const QStringList fonts = fontRows(ours);
-    ASSERT_FALSE(fonts.isEmpty());
-    for (const QString& font : fonts) {
-        // name type [type] encoding emb sub uni object ID
-        const QStringList columns = font.split(' ', Qt::SkipEmptyParts);
-        ASSERT_GE(columns.size(), 7);
-        EXPECT_EQ(columns.mid(columns.size() - 5, 3), QStringList({"yes", "yes", "yes"})) << font.toStdString();
-        EXPECT_TRUE(columns.first().contains(QLatin1Char('+'))) << font.toStdString();
-    }
-
-    const int pages = std::min(report.PreparedPages.Count(), 3);
-    for (int page = 1; page <= pages; ++page) {
-        const QImage mine = rendered(ours, page, path(QStringLiteral("ours%1").arg(page)));
-        const QImage theirs = rendered(qt, page, path(QStringLiteral("qt%1").arg(page)));
-        ASSERT_FALSE(mine.isNull());
-        ASSERT_EQ(mine.size(), theirs.size());
-        const Difference d = compare(mine, theirs);
-        // Glyphs rendered a quarter pixel apart differ in a few dozen
-        // pixels of a page; a rule of 600 pixels or a word out of place
-        // is far more.
-        EXPECT_LT(d.strong, 0.0001) << "page " << page;
-        EXPECT_LT(d.mean, 0.15) << "page " << page;
-    }
+// Fontconfig hands Qt the Type 1 file of Nimbus Sans, which HarfBuzz cannot
+// subset: its glyphs go in as outlines of a font of their own, still text
+// that is selected and searched, and the same shapes in the same places.
+// Readers fill such glyphs as paths (their edges shade a little otherwise)
+// and give their words the height of the glyphs' box.
+TEST_F(PdfWriter, FaceHarfBuzzCannotSubsetStaysText)
+{
+    addPage();
+    km::Font nimbus;
+    nimbus.name = QStringLiteral("Nimbus Sans");
+    nimbus.size = 12;
+    addMemo({{QStringLiteral("PostScript outlines 12.50"), QStringLiteral("Ärger über Öl")}, 40, 40, 400, 60, 0, 0,
+             nimbus});
+    writeBoth();
+    EXPECT_TRUE(runReader(QStringLiteral("pdffonts"), {path(QStringLiteral("ours.pdf"))}).contains(QStringLiteral("Type 3")));
+    expectSameAsQt({0.001, false});
 }
 
 INSTANTIATE_TEST_SUITE_P(Pdf, PdfSameAsQt,

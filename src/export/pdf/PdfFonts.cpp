@@ -1,6 +1,7 @@
 #include "export/pdf/PdfFonts.h"
 
 #include "export/pdf/PdfFile.h"
+#include "export/pdf/PdfOutlineFont.h"
 
 #include <QtGui/private/qfontengine_p.h>
 
@@ -88,16 +89,56 @@ bool cidKeyed(const QByteArray& cff)
     return false;
 }
 
-void appendHex16(QByteArray& out, unsigned value)
+void appendHex16(std::string& out, unsigned value)
 {
     static const char digits[] = "0123456789ABCDEF";
-    out.append(digits[(value >> 12) & 15]);
-    out.append(digits[(value >> 8) & 15]);
-    out.append(digits[(value >> 4) & 15]);
-    out.append(digits[value & 15]);
+    const char hex[4] = {digits[(value >> 12) & 15], digits[(value >> 8) & 15], digits[(value >> 4) & 15],
+                         digits[value & 15]};
+    out.append(hex, 4);
 }
 
 }  // namespace
+
+void UnicodeMap::Add(unsigned code, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    std::string entry("<");
+    if (codeBytes_ == 1) {
+        static const char digits[] = "0123456789ABCDEF";
+        entry.push_back(digits[(code >> 4) & 15]);
+        entry.push_back(digits[code & 15]);
+    } else {
+        appendHex16(entry, code);
+    }
+    entry.append("><");
+    for (const QChar c : text)
+        appendHex16(entry, c.unicode());
+    entry.append(">\n");
+    entries_.append(entry.data(), static_cast<qsizetype>(entry.size()));
+    ++count_;
+}
+
+QByteArray UnicodeMap::ToCMap() const
+{
+    QByteArray out("/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                   "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
+                   "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n");
+    out.append(codeBytes_ == 1 ? "<00><FF>\n" : "<0000><FFFF>\n");
+    out.append("endcodespacerange\n");
+    // At most a hundred entries a block.
+    const QList<QByteArray> lines = entries_.split('\n');
+    for (int at = 0; at < count_; at += 100) {
+        const int block = std::min(100, count_ - at);
+        appendNumber(out, block);
+        out.append(" beginbfchar\n");
+        for (int i = at; i < at + block; ++i)
+            out.append(lines.at(i) + '\n');
+        out.append("endbfchar\n");
+    }
+    out.append("endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n");
+    return out;
+}
 
 EmbeddedFont::EmbeddedFont(int id, hb_face_t* face, bool cff)
     : id_(id), name_("F" + QByteArray::number(id)), face_(face), font_(hb_font_create(face)), cff_(cff),
@@ -124,7 +165,17 @@ double EmbeddedFont::Width(unsigned glyph)
     return width;
 }
 
-void EmbeddedFont::Use(unsigned glyph, const QString& text)
+void EmbeddedFont::AppendCode(std::string& out, unsigned glyph) const { appendHex16(out, glyph); }
+
+QByteArray EmbeddedFont::Resources() const
+{
+    QByteArray out('/' + name_ + ' ');
+    appendNumber(out, id_);
+    out.append(" 0 R");
+    return out;
+}
+
+void EmbeddedFont::Use(QFontEngine&, unsigned glyph, const QString& text)
 {
     if (glyph >= seen_.size() || seen_[glyph])
         return;
@@ -209,29 +260,10 @@ QByteArray EmbeddedFont::WidthArray() const
 
 QByteArray EmbeddedFont::ToUnicode() const
 {
-    QByteArray out("/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                   "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
-                   "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                   "1 begincodespacerange\n<0000><FFFF>\nendcodespacerange\n");
-    auto it = texts_.begin();
-    while (it != texts_.end()) {
-        int block = 0;
-        QByteArray entries;
-        for (; it != texts_.end() && block < 100; ++it, ++block) {
-            entries.append('<');
-            appendHex16(entries, it->first);
-            entries.append("><");
-            for (const QChar c : it->second)
-                appendHex16(entries, c.unicode());
-            entries.append(">\n");
-        }
-        appendNumber(out, block);
-        out.append(" beginbfchar\n");
-        out.append(entries);
-        out.append("endbfchar\n");
-    }
-    out.append("endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n");
-    return out;
+    UnicodeMap map(2);
+    for (const auto& [glyph, text] : texts_)
+        map.Add(glyph, text);
+    return map.ToCMap();
 }
 
 void EmbeddedFont::Write(File& file) const
@@ -292,7 +324,7 @@ FontTable::FontTable(File& file) : file_(file) {}
 
 FontTable::~FontTable() = default;
 
-EmbeddedFont* FontTable::FontFor(QFontEngine& engine)
+GlyphFont* FontTable::FontFor(QFontEngine& engine)
 {
     const QFontEngine::FaceId face = engine.faceId();
     if (face.filename.isEmpty() || (engine.fsType & 0x200) || engine.fsType == 2)
@@ -300,8 +332,6 @@ EmbeddedFont* FontTable::FontFor(QFontEngine& engine)
     const std::pair<QByteArray, int> key(face.filename, face.index);
     if (const auto found = fonts_.find(key); found != fonts_.end())
         return found->second.get();
-    if (refused_.count(key))
-        return nullptr;
     hb_blob_t* blob = hb_blob_create_from_file_or_fail(face.filename.constData());
     hb_face_t* hbFace = blob ? hb_face_create(blob, static_cast<unsigned>(face.index)) : nullptr;
     hb_blob_destroy(blob);
@@ -309,13 +339,16 @@ EmbeddedFont* FontTable::FontFor(QFontEngine& engine)
     const bool truetype = usable && hasTable(hbFace, tag("glyf"));
     const QByteArray cff = usable && !truetype ? tableOf(hbFace, tag("CFF ")) : QByteArray();
     usable = usable && (truetype || (!cff.isEmpty() && !cidKeyed(cff)));
-    if (!usable) {
+    std::unique_ptr<GlyphFont> font;
+    if (usable) {
+        font = std::make_unique<EmbeddedFont>(file_.Reserve(), hbFace, !truetype);
+    } else {
+        // A Type 1 face, a CID-keyed one: its glyphs' outlines become a
+        // font of their own.
         hb_face_destroy(hbFace);
-        refused_[key] = true;
-        return nullptr;
+        font = std::make_unique<OutlineFont>(file_, engine);
     }
-    auto font = std::make_unique<EmbeddedFont>(file_.Reserve(), hbFace, !truetype);
-    EmbeddedFont* result = font.get();
+    GlyphFont* result = font.get();
     order_.push_back(result);
     fonts_.emplace(key, std::move(font));
     return result;
@@ -324,17 +357,14 @@ EmbeddedFont* FontTable::FontFor(QFontEngine& engine)
 QByteArray FontTable::Resources() const
 {
     QByteArray out;
-    for (const EmbeddedFont* font : order_) {
-        out.append('/' + font->ResourceName() + ' ');
-        appendNumber(out, font->Id());
-        out.append(" 0 R");
-    }
+    for (const GlyphFont* font : order_)
+        out.append(font->Resources());
     return out;
 }
 
 void FontTable::WriteAll()
 {
-    for (const EmbeddedFont* font : order_)
+    for (const GlyphFont* font : order_)
         font->Write(file_);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/pdf/PdfGlyphFont.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,22 +23,22 @@ class File;
 // Type0 font over a CID font holding a subset of the file (glyph numbers
 // kept, so the codes on the pages are the glyph numbers), with a ToUnicode
 // map so that text can be selected and searched.
-class EmbeddedFont {
+class EmbeddedFont : public GlyphFont {
 public:
     EmbeddedFont(int id, hb_face_t* face, bool cff);
     ~EmbeddedFont();
     EmbeddedFont(const EmbeddedFont&) = delete;
     EmbeddedFont& operator=(const EmbeddedFont&) = delete;
 
-    int Id() const { return id_; }
-    const QByteArray& ResourceName() const { return name_; }
-    // Advance of a glyph in thousandths of the em, as written in the font's
-    // width array (to three decimals: the font's own units are finer).
-    double Width(unsigned glyph);
-    bool Seen(unsigned glyph) const { return glyph < seen_.size() && seen_[glyph]; }
-    // Marks a glyph used; `text` is what it shows (the first one given stays).
-    void Use(unsigned glyph, const QString& text);
-    void Write(File& file) const;
+    bool Seen(unsigned glyph) const override { return glyph < seen_.size() && seen_[glyph]; }
+    void Use(QFontEngine& engine, unsigned glyph, const QString& text) override;
+    const QByteArray& ResourceOf(unsigned) const override { return name_; }
+    void AppendCode(std::string& out, unsigned glyph) const override;
+    // The width array's widths carry three decimals: the font's own units
+    // are finer than thousandths of the em.
+    double Width(unsigned glyph) override;
+    QByteArray Resources() const override;
+    void Write(File& file) const override;
 
 private:
     QByteArray Subset() const;
@@ -61,19 +63,19 @@ public:
     explicit FontTable(File& file);
     ~FontTable();
 
-    // The embedded font for a font engine's face; null when the face cannot
-    // be embedded (no font file, a licence that forbids it, an unreadable
-    // file): such text is drawn as outlines.
-    EmbeddedFont* FontFor(QFontEngine& engine);
+    // The font for a font engine's face: the face embedded when HarfBuzz
+    // can subset it, else its glyphs' outlines as a font of their own. Null
+    // when the face has no file or a licence that forbids embedding: such
+    // text is drawn as outlines only, as Qt draws it.
+    GlyphFont* FontFor(QFontEngine& engine);
     // "/F1 5 0 R..." for the resource dictionary.
     QByteArray Resources() const;
     void WriteAll();
 
 private:
     File& file_;
-    std::map<std::pair<QByteArray, int>, std::unique_ptr<EmbeddedFont>> fonts_;
-    std::map<std::pair<QByteArray, int>, bool> refused_;
-    std::vector<EmbeddedFont*> order_;
+    std::map<std::pair<QByteArray, int>, std::unique_ptr<GlyphFont>> fonts_;
+    std::vector<GlyphFont*> order_;
 };
 
 }  // namespace km::pdf

@@ -1,6 +1,7 @@
 #include "export/pdf/PdfPaintEngine.h"
 
 #include "export/pdf/PdfFile.h"
+#include "export/pdf/PdfGlyphFont.h"
 #include "export/pdf/PdfResources.h"
 
 #include <QImage>
@@ -27,13 +28,6 @@ constexpr QPaintEngine::PaintEngineFeatures kFeatures =
 // Fills drawn as pictures by this engine itself get a quarter of the
 // device's resolution.
 constexpr double kPictureScale = 0.25;
-
-void appendHexGlyph(std::string& out, unsigned glyph)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    const char hex[4] = {digits[(glyph >> 12) & 15], digits[(glyph >> 8) & 15], digits[(glyph >> 4) & 15], digits[glyph & 15]};
-    out.append(hex, 4);
-}
 
 void appendColor(std::string& out, QRgb rgb, const char* op)
 {
@@ -471,7 +465,7 @@ void PaintEngine::drawTextItem(const QPointF& p, const QTextItem& textItem)
     if (pen_.style() == Qt::NoPen || item.glyphs.numGlyphs == 0 || !Visible())
         return;
     QFontEngine* engine = item.fontEngine;
-    EmbeddedFont* font = engine && engine->type() != QFontEngine::Multi && matrix_.type() < QTransform::TxProject
+    GlyphFont* font = engine && engine->type() != QFontEngine::Multi && matrix_.type() < QTransform::TxProject
                              ? resources_.Fonts().FontFor(*engine)
                              : nullptr;
     if (!font) {
@@ -493,7 +487,7 @@ void PaintEngine::drawTextItem(const QPointF& p, const QTextItem& textItem)
     content_.append("Q\n");
 }
 
-void PaintEngine::DrawGlyphs(const QTextItem& textItem, const QPointF& origin, EmbeddedFont& font)
+void PaintEngine::DrawGlyphs(const QTextItem& textItem, const QPointF& origin, GlyphFont& font)
 {
     const auto& item = static_cast<const QTextItemInt&>(textItem);
     QFontEngine& engine = *item.fontEngine;
@@ -519,15 +513,15 @@ void PaintEngine::DrawGlyphs(const QTextItem& textItem, const QPointF& origin, E
                 ++end;
             const int next = end < chars ? std::max<int>(item.logClusters[end] - base, first + 1) : count;
             if (first >= 0 && first < count)
-                font.Use(item.glyphs.glyphs[first] & 0xffffff, QString(item.chars + c, end - c));
+                font.Use(engine, item.glyphs.glyphs[first] & 0xffffff, QString(item.chars + c, end - c));
             for (int g = std::max(first + 1, 0); g < next && g < count; ++g)
-                font.Use(item.glyphs.glyphs[g] & 0xffffff, QString());
+                font.Use(engine, item.glyphs.glyphs[g] & 0xffffff, QString());
             c = end;
         }
     }
     if (fresh)
         for (const glyph_t g : glyphs)
-            font.Use(g, QString());
+            font.Use(engine, g, QString());
 
     const double size = engine.fontDef.pixelSize;
     if (size <= 0)
@@ -535,11 +529,7 @@ void PaintEngine::DrawGlyphs(const QTextItem& textItem, const QPointF& origin, E
     const int synthesized = engine.synthesized();
     const double stretch = synthesized & QFontEngine::SynthesizedStretch ? engine.fontDef.stretch / 100.0 : 1.0;
     const char* shear = synthesized & QFontEngine::SynthesizedItalic ? " 0 0.3 -1 " : " 0 0 -1 ";
-    content_.append("BT\n/");
-    Append(font.ResourceName());
-    content_.push_back(' ');
-    appendNumber(content_, size);
-    content_.append(" Tf\n");
+    content_.append("BT\n");
     const int passes = synthesized & QFontEngine::SynthesizedBold ? 2 : 1;
     for (int pass = 0; pass < passes; ++pass) {
         // The second pass thickens a face without a bold of its own, half a
@@ -548,23 +538,50 @@ void PaintEngine::DrawGlyphs(const QTextItem& textItem, const QPointF& origin, E
         const double shift = pass ? -0.5 * engine.lineThickness().toReal() : 0.0;
         if (pass)
             content_.append("/Span<</ActualText<>>>BDC\n");
+        const QByteArray* current = nullptr;
         double lineY = 0;
         double startX = 0;
         double penU = 0;
         bool open = false;
         bool hex = false;
+        const auto close = [&] {
+            if (open)
+                content_.append(hex ? ">]TJ\n" : "]TJ\n");
+            open = hex = false;
+        };
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
             const double x = positions[i].x.toReal() + shift;
             const double y = positions[i].y.toReal();
-            if (!open || std::abs(y - lineY) > 0.01) {
-                if (open)
-                    content_.append(hex ? ">]TJ\n" : "]TJ\n");
+            // A face may show its glyphs through several font objects.
+            if (const QByteArray& resource = font.ResourceOf(glyphs[i]); &resource != current) {
+                close();
+                current = &resource;
+                content_.push_back('/');
+                Append(resource);
+                content_.push_back(' ');
+                appendNumber(content_, size);
+                content_.append(" Tf\n");
+            }
+            if (!open && i > 0 && std::abs(y - lineY) <= 0.01) {
+                content_.push_back('[');
+                open = true;
+            }
+            if (!open) {
                 appendNumber(content_, stretch);
                 content_.append(shear);
                 AppendPoint(QPointF(x, y));
                 content_.append("Tm\n[");
                 open = true;
-                hex = false;
+                lineY = y;
+                startX = x;
+                penU = 0;
+            } else if (std::abs(y - lineY) > 0.01) {
+                close();
+                appendNumber(content_, stretch);
+                content_.append(shear);
+                AppendPoint(QPointF(x, y));
+                content_.append("Tm\n[");
+                open = true;
                 lineY = y;
                 startX = x;
                 penU = 0;
@@ -585,10 +602,10 @@ void PaintEngine::DrawGlyphs(const QTextItem& textItem, const QPointF& origin, E
             if (!hex)
                 content_.push_back('<');
             hex = true;
-            appendHexGlyph(content_, glyphs[i]);
+            font.AppendCode(content_, glyphs[i]);
             penU += font.Width(glyphs[i]) * size / 1000.0;
         }
-        content_.append(hex ? ">]TJ\n" : "]TJ\n");
+        close();
         if (pass)
             content_.append("EMC\n");
     }

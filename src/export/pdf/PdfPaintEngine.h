@@ -11,7 +11,7 @@
 
 namespace km::pdf {
 
-class EmbeddedFont;
+class GlyphFont;
 class Resources;
 
 // Turns what a QPainter draws into PDF page content: paths, lines and
@@ -69,7 +69,7 @@ private:
     void AppendPath(const QPainterPath& path);
     void AppendPoint(const QPointF& point);
     void Append(const QByteArray& bytes) { content_.append(bytes.constData(), static_cast<std::size_t>(bytes.size())); }
-    void DrawGlyphs(const QTextItem& item, const QPointF& origin, EmbeddedFont& font);
+    void DrawGlyphs(const QTextItem& item, const QPointF& origin, GlyphFont& font);
 
     Resources& resources_;
     std::string content_;
