@@ -16,18 +16,22 @@ namespace km::pdf {
 
 namespace {
 
-// Gradients, patterns, textures and strokes filled with them are drawn by
-// QPainter as pictures; raster operations are ignored, as printing to PDF
-// ignores them.
+// Fills and strokes with gradients, patterns or textures come to the engine
+// too, which draws them as pictures of its own (QPainter would draw them at
+// the device's full resolution: hundreds of megabytes for a page). Raster
+// operations are ignored, as printing to PDF ignores them.
 constexpr QPaintEngine::PaintEngineFeatures kFeatures =
     QPaintEngine::PrimitiveTransform | QPaintEngine::PixmapTransform | QPaintEngine::PainterPaths |
-    QPaintEngine::ConstantOpacity | QPaintEngine::AlphaBlend |
-    QPaintEngine::Antialiasing | QPaintEngine::RasterOpModes | QPaintEngine::BlendModes |
-    QPaintEngine::PaintOutsidePaintEvent;
+    QPaintEngine::ConstantOpacity | QPaintEngine::AlphaBlend | QPaintEngine::Antialiasing |
+    QPaintEngine::RasterOpModes | QPaintEngine::BlendModes | QPaintEngine::PaintOutsidePaintEvent |
+    QPaintEngine::PatternBrush | QPaintEngine::PatternTransform | QPaintEngine::LinearGradientFill |
+    QPaintEngine::RadialGradientFill | QPaintEngine::ConicalGradientFill | QPaintEngine::BrushStroke |
+    QPaintEngine::ObjectBoundingModeGradients;
 
-// Fills drawn as pictures by this engine itself get a quarter of the
-// device's resolution.
+// Such pictures get a quarter of the device's resolution, and at most
+// sixteen million pixels.
 constexpr double kPictureScale = 0.25;
+constexpr double kPicturePixels = 16e6;
 
 void appendColor(std::string& out, QRgb rgb, const char* op)
 {
@@ -311,13 +315,19 @@ void PaintEngine::PaintDevicePath(const QPainterPath& path, bool fill, bool stro
     if (!fill && !stroke)
         return;
     if ((fill && !PlainBrush()) || (stroke && !PlainPen())) {
-        // Drawn as a picture of the path, at a quarter of the resolution.
+        // Drawn as a picture of the path: gradients and textures at a
+        // quarter of the resolution; patterns, whose cells are device
+        // pixels, at the full one where the picture stays small enough.
+        const bool pattern = fill && brush_.style() >= Qt::Dense1Pattern && brush_.style() <= Qt::DiagCrossPattern;
         const double margin = stroke ? pen_.widthF() * std::sqrt(std::abs(matrix_.determinant())) + 2 : 2;
         QRectF box = path.boundingRect().adjusted(-margin, -margin, margin, margin);
         if (clip_.on)
             box &= clip_.isRect ? clip_.rect : clip_.path.boundingRect();
-        const QSize size(static_cast<int>(std::ceil(box.width() * kPictureScale)),
-                         static_cast<int>(std::ceil(box.height() * kPictureScale)));
+        if (box.isEmpty())
+            return;
+        const double scale =
+            std::min(pattern ? 1.0 : kPictureScale, std::sqrt(kPicturePixels / (box.width() * box.height())));
+        const QSize size(static_cast<int>(std::ceil(box.width() * scale)), static_cast<int>(std::ceil(box.height() * scale)));
         if (size.isEmpty())
             return;
         QImage picture(size, QImage::Format_ARGB32_Premultiplied);
@@ -325,14 +335,16 @@ void PaintEngine::PaintDevicePath(const QPainterPath& path, bool fill, bool stro
         {
             QPainter p(&picture);
             p.setRenderHint(QPainter::Antialiasing);
-            p.scale(kPictureScale, kPictureScale);
+            p.scale(scale, scale);
             p.translate(-box.topLeft());
             QPen pen = pen_;
             if (!pen_.isCosmetic())
                 pen.setWidthF(pen_.widthF() * std::sqrt(std::abs(matrix_.determinant())));
             p.setPen(stroke ? pen : QPen(Qt::NoPen));
             QBrush brush = brush_;
-            brush.setTransform(brush_.transform() * matrix_);
+            // A pattern's cells stay device pixels; the picture's painter
+            // does not scale them.
+            brush.setTransform(pattern ? QTransform::fromScale(scale, scale) : brush_.transform() * matrix_);
             p.setBrush(fill ? brush : QBrush());
             p.setOpacity(opacity_);
             p.drawPath(path);
@@ -468,16 +480,16 @@ void PaintEngine::drawTextItem(const QPointF& p, const QTextItem& textItem)
     GlyphFont* font = engine && engine->type() != QFontEngine::Multi && matrix_.type() < QTransform::TxProject
                              ? resources_.Fonts().FontFor(*engine)
                              : nullptr;
-    if (!font) {
-        // Outlines, as QPainter draws text it has no font for.
+    if (!font || !PlainPen()) {
+        // Outlines, as QPainter draws text it has no font for (and text
+        // whose pen is a gradient or pattern).
         QPaintEngine::drawTextItem(p, textItem);
         return;
     }
     ApplyClip();
     ApplyAlpha(qRound(pen_.color().alpha() * opacity_), alpha_.second);
     ApplyFill(pen_.color());
-    const bool moved = matrix_.type() <= QTransform::TxTranslate;
-    if (moved) {
+    if (matrix_.type() <= QTransform::TxTranslate) {
         DrawGlyphs(textItem, p + QPointF(matrix_.dx(), matrix_.dy()), *font);
         return;
     }
