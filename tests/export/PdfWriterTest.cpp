@@ -6,6 +6,7 @@
 #include "ExportFixture.h"
 #include "ReadBack.h"
 #include "export/PDFExport.h"
+#include "export/pdf/PdfDocument.h"
 #include "export/pdf/PdfSheet.h"
 #include "model/LineView.h"
 #include "model/PictureView.h"
@@ -358,5 +359,99 @@ INSTANTIATE_TEST_SUITE_P(Pdf, PdfSameAsQt,
                                            SameCase{"example_invoices", "invoices.kmf"},
                                            SameCase{"example_grouped", "grouped.kmf"}),
                          kmtest::NamedCase());
+
+}  // namespace
+
+namespace {
+
+// The writer under QPainter against Qt's PDF engine under the same calls,
+// for the painter's features the views use: each scene drawn on an A4 page
+// of both, rendered and compared.
+struct Scene {
+    const char* name;
+    void (*draw)(QPainter& p);
+};
+
+void PrintTo(const Scene& s, std::ostream* os) { *os << s.name; }
+
+std::vector<Scene> scenes()
+{
+    return {
+        {"clip_turned_off_and_on_again",
+         [](QPainter& p) {
+             p.setClipRect(QRect(1000, 1000, 2000, 2000));
+             p.setClipping(false);
+             p.fillRect(QRect(500, 500, 3000, 1000), Qt::red);
+             p.setClipping(true);
+             p.fillRect(QRect(500, 1500, 3000, 3000), Qt::blue);
+         }},
+        {"turned_text_dashed_pen_and_opacity",
+         [](QPainter& p) {
+             p.setFont(QFont(QStringLiteral("Liberation Sans"), 24));
+             p.translate(2000, 6000);
+             p.rotate(-90);
+             p.drawText(QPointF(0, 0), QStringLiteral("Turned text 斜"));
+             p.resetTransform();
+             p.setPen(QPen(Qt::darkGreen, 40, Qt::DashDotLine, Qt::RoundCap));
+             p.drawLine(500, 8000, 8000, 9000);
+             p.setOpacity(0.4);
+             p.setPen(Qt::NoPen);
+             p.setBrush(Qt::magenta);
+             p.drawEllipse(QRect(3000, 2000, 4000, 3000));
+         }},
+        {"odd_even_path_and_transparent_picture",
+         [](QPainter& p) {
+             QPainterPath star;
+             star.setFillRule(Qt::OddEvenFill);
+             star.addPolygon(QPolygonF({QPointF(5000, 1000), QPointF(6500, 5000), QPointF(2500, 2500),
+                                        QPointF(7500, 2500), QPointF(3500, 5000), QPointF(5000, 1000)}));
+             p.setPen(QPen(Qt::black, 20));
+             p.setBrush(QColor(255, 160, 0));
+             p.drawPath(star);
+             QImage picture(40, 40, QImage::Format_ARGB32);
+             picture.fill(Qt::transparent);
+             for (int y = 0; y < 40; ++y)
+                 for (int x = 0; x < y; ++x)
+                     picture.setPixel(x, y, qRgba(0, 6 * x, 200, 255));
+             p.drawImage(QRect(1000, 7000, 3000, 3000), picture);
+         }},
+    };
+}
+
+class PdfPainterScenes : public ::testing::TestWithParam<Scene> {};
+
+TEST_P(PdfPainterScenes, DrawnAsQtsEngineDrawsThem)
+{
+    QTemporaryDir folder;
+    const QString ours = folder.filePath(QStringLiteral("ours.pdf"));
+    const QString qt = folder.filePath(QStringLiteral("qt.pdf"));
+    const QPageLayout a4 = km::pdf::BlankSheetLayout();
+    {
+        QFile file(ours);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        km::pdf::Document document(file, TkmPDFExport::kResolution, QString());
+        QPainter p(&document.NewPage(a4));
+        GetParam().draw(p);
+        p.end();
+        document.Finish();
+    }
+    {
+        QPdfWriter writer(qt);
+        writer.setResolution(TkmPDFExport::kResolution);
+        writer.setPageLayout(a4);
+        QPainter p(&writer);
+        GetParam().draw(p);
+    }
+    const Difference d = compare(rendered(ours, 1, folder.filePath(QStringLiteral("ours"))),
+                                 rendered(qt, 1, folder.filePath(QStringLiteral("qt"))));
+    // Large glyphs turned a quarter shade their edges a little differently
+    // at 100 dots per inch (none differ at 300); a lost rule or shape is
+    // more than a thousandth of the page.
+    EXPECT_LT(d.strong, 0.001);
+    EXPECT_LT(d.mean, 0.25);
+    EXPECT_EQ(runReader(QStringLiteral("pdftotext"), {ours, "-"}), runReader(QStringLiteral("pdftotext"), {qt, "-"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pdf, PdfPainterScenes, ::testing::ValuesIn(scenes()), kmtest::NamedCase());
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QtGui/private/qfontengine_p.h>
 #include <QtGui/private/qtextengine_p.h>
 
+#include <charconv>
 #include <cmath>
 
 namespace km::pdf {
@@ -45,11 +46,23 @@ void appendColor(std::string& out, QRgb rgb, const char* op)
 
 void appendMatrix(std::string& out, const QTransform& m)
 {
-    for (const double v : {m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()}) {
-        appendNumber(out, v);
+    // The turning part to six decimals: a few thousandths off would move
+    // what lies thousands of pixels from the origin.
+    for (const double v : {m.m11(), m.m12(), m.m21(), m.m22()}) {
+        char digits[48];
+        char* end = std::to_chars(digits, digits + sizeof digits, std::abs(v) < 5e-7 ? 0.0 : v,
+                                  std::chars_format::fixed, 6).ptr;
+        while (end[-1] == '0')
+            --end;
+        if (end[-1] == '.')
+            --end;
+        out.append(digits, static_cast<std::size_t>(end - digits));
         out.push_back(' ');
     }
-    out.append("cm\n");
+    appendNumber(out, m.dx());
+    out.push_back(' ');
+    appendNumber(out, m.dy());
+    out.append(" cm\n");
 }
 
 // A path that is one axis-parallel rectangle, as QPainter makes of a
@@ -122,7 +135,7 @@ void PaintEngine::UpdateClip(const QPaintEngineState& state, QPaintEngine::Dirty
     if (flags & (DirtyClipPath | DirtyClipRegion)) {
         const Qt::ClipOperation op = state.clipOperation();
         if (op == Qt::NoClip) {
-            clip_ = Clip();
+            shape_ = Clip();
         } else {
             Clip added;
             added.on = true;
@@ -142,24 +155,28 @@ void PaintEngine::UpdateClip(const QPaintEngineState& state, QPaintEngine::Dirty
                 added.isRect = false;
                 added.path = matrix_.map(state.clipPath());
             }
-            if (op == Qt::ReplaceClip || !clip_.on) {
-                clip_ = added;
-            } else if (clip_.isRect && added.isRect) {
-                clip_.rect = clip_.rect.intersected(added.rect);
+            if (op == Qt::ReplaceClip || !shape_.on || !clipEnabled_) {
+                shape_ = added;
+            } else if (shape_.isRect && added.isRect) {
+                shape_.rect = shape_.rect.intersected(added.rect);
             } else {
-                QPainterPath mine = clip_.path;
-                if (clip_.isRect)
-                    mine.addRect(clip_.rect);
+                QPainterPath mine = shape_.path;
+                if (shape_.isRect)
+                    mine.addRect(shape_.rect);
                 QPainterPath theirs = added.path;
                 if (added.isRect)
                     theirs.addRect(added.rect);
-                clip_.isRect = false;
-                clip_.path = mine.intersected(theirs);
+                shape_.isRect = false;
+                shape_.path = mine.intersected(theirs);
             }
         }
     }
+    // Turning clipping off keeps the clip for when it is turned on again.
+    if (flags & (DirtyClipPath | DirtyClipRegion))
+        clipEnabled_ = shape_.on;
     if (flags & DirtyClipEnabled)
-        clip_.on = clip_.on && state.isClipEnabled();
+        clipEnabled_ = state.isClipEnabled();
+    clip_ = clipEnabled_ ? shape_ : Clip();
 }
 
 bool PaintEngine::Visible() const

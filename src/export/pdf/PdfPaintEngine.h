@@ -77,6 +77,9 @@ private:
     QBrush brush_;
     QTransform matrix_;
     double opacity_ = 1;
+    // The painter's clip, whether it is on, and so the clip in force.
+    Clip shape_;
+    bool clipEnabled_ = false;
     Clip clip_;
     Clip emittedClip_;
     bool clipOpen_ = false;
