@@ -7,7 +7,8 @@ PACKAGES=(cmake g++ pkg-config ninja-build ccache libgtest-dev libgmock-dev libb
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
   qt6-image-formats-plugins libxlsxwriter-dev zlib1g-dev fonts-wqy-microhei fonts-liberation2 fonts-crosextra-carlito
   sqlite3 libxml2-utils xvfb xauth poppler-utils imagemagick postgresql unixodbc libsqliteodbc odbc-postgresql valgrind
-  libreoffice-writer-nogui libreoffice-calc-nogui chromium cups cups-client printer-driver-cups-pdf)
+  libreoffice-writer-nogui libreoffice-calc-nogui chromium cups cups-client printer-driver-cups-pdf
+  libharfbuzz-dev qt6-base-private-dev fonts-urw-base35)
 
 km_install_packages() {
   local missing=()

@@ -1,74 +1,18 @@
 #include "export/PDFExport.h"
 
+#include "export/pdf/PdfDocument.h"
+#include "export/pdf/PdfSheet.h"
 #include "formats/ReportDocument.h"
 #include "export/ExportRegistry.h"
 #include "model/EngineState.h"
 #include "model/View.h"
-#include "printer/PaperTable.h"
 #include "platform/Error.h"
-#include "platform/Rounding.h"
 #include "platform/ScopedValue.h"
 
 #include <QBuffer>
-#include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
 
-#include <algorithm>
 
-namespace {
-
-// The paper of a prepared page in millimetres, as it lies (landscape papers
-// wider than high), the way the printer model selects it.
-QSizeF paperOf(const TkmPreparedPage& page)
-{
-    double width = page.PaperWidth;
-    double height = page.PaperHeight;
-    if (const km::PaperEntry* paper = km::findBuiltInPaper(page.PaperSize);
-        paper && page.PaperSize != km::kCustomPaper) {
-        width = paper->width;
-        height = paper->height;
-        if (page.Orientation != 0)
-            std::swap(width, height);
-    }
-    if (width <= 0 || height <= 0) {
-        // No size of its own: the size the page was formed on.
-        width = page.Metrics.PageWidth * 254.0 / 91.6256157635468;
-        height = page.Metrics.PageHeight * 254.0 / 91.6256157635468;
-    }
-    if (width <= 0 || height <= 0) {
-        const km::PaperEntry* a4 = km::findBuiltInPaper(km::kPaperA4);
-        width = a4->width;
-        height = a4->height;
-    }
-    return QSizeF(width / 10.0, height / 10.0);
-}
-
-QPageLayout layoutOf(const QSizeF& paper)
-{
-    const bool landscape = paper.width() > paper.height();
-    const QSizeF portrait = landscape ? paper.transposed() : paper;
-    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(0, 0, 0, 0));
-}
-
-// Where printing puts the page on a sheet without unprintable margins: the
-// whole sheet, or, for a page that does not use its margins, the sheet less
-// the page's margins.
-QRect targetOf(const TkmPreparedPage& page, const QSize& sheet)
-{
-    if (page.UseMargins || page.Metrics.PageWidth <= 0 || page.Metrics.PageHeight <= 0)
-        return QRect(QPoint(0, 0), sheet);
-    const double perUnitX = static_cast<double>(sheet.width()) / page.Metrics.PageWidth;
-    const double perUnitY = static_cast<double>(sheet.height()) / page.Metrics.PageHeight;
-    const int left = km::roundToInt(page.LeftMargin * perUnitX);
-    const int top = km::roundToInt(page.TopMargin * perUnitY);
-    const int right = sheet.width() - km::roundToInt(page.RightMargin * perUnitX);
-    const int bottom = sheet.height() - km::roundToInt(page.BottomMargin * perUnitY);
-    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
-}
-
-}  // namespace
 
 TkmPDFExport::TkmPDFExport()
 {
@@ -83,7 +27,7 @@ void TkmPDFExport::Release()
     if (painter_ && painter_->isActive())
         painter_->end();
     painter_.reset();
-    writer_.reset();
+    document_.reset();
     buffer_.reset();
 }
 
@@ -106,12 +50,8 @@ void TkmPDFExport::BeginExportDoc()
         buffer_->open(QIODevice::WriteOnly);
         target = buffer_.get();
     }
-    writer_ = std::make_unique<QPdfWriter>(target);
-    writer_->setResolution(kResolution);
-    writer_->setCreator(QStringLiteral("kmDesigner"));
-    writer_->setPageLayout(layoutOf(QSizeF(210, 297)));
-    if (const TkmReportDocument* report = Engine().CurrentReport)
-        writer_->setTitle(report->Title);
+    const TkmReportDocument* report = Engine().CurrentReport;
+    document_ = std::make_unique<km::pdf::Document>(*target, kResolution, report ? report->Title : QString());
     painter_ = std::make_unique<QPainter>();
 }
 
@@ -125,15 +65,11 @@ void TkmPDFExport::BeginExportPage()
 
 void TkmPDFExport::StartPage(const TkmPreparedPage& page)
 {
-    writer_->setPageLayout(layoutOf(paperOf(page)));
-    if (!painter_->isActive()) {
-        if (!painter_->begin(writer_.get()))
-            throw km::Error(QStringLiteral("Cannot start the PDF document"));
-    } else if (!writer_->newPage()) {
-        throw km::Error(QStringLiteral("Cannot start PDF page %1").arg(pageNo_));
-    }
-    const QSize sheet(writer_->width(), writer_->height());
-    target_ = targetOf(page, sheet);
+    QPaintDevice& device = document_->NewPage(km::pdf::SheetLayout(page));
+    if (!painter_->isActive() && !painter_->begin(&device))
+        throw km::Error(QStringLiteral("Cannot start the PDF document"));
+    const QSize sheet(device.width(), device.height());
+    target_ = km::pdf::TargetOnSheet(page, sheet);
     if (page.Metrics.PageWidth <= 0 || page.Metrics.PageHeight <= 0)
         return;
     scaleX_ = static_cast<double>(target_.width()) / page.Metrics.PageWidth;
@@ -159,10 +95,11 @@ void TkmPDFExport::EndExportDoc()
 {
     drawing_ = false;
     // A document without pages is still a PDF file: one empty A4 page.
-    if (!painter_->isActive() && !painter_->begin(writer_.get()))
-        throw km::Error(QStringLiteral("Cannot start the PDF document"));
-    painter_->end();
-    writer_.reset();
+    if (!painter_->isActive())
+        document_->NewPage(km::pdf::BlankSheetLayout());
+    else
+        painter_->end();
+    document_->Finish();
     Release();
     bytes_.clear();
 }

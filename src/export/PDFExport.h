@@ -10,13 +10,18 @@
 
 class QBuffer;
 class QPainter;
-class QPdfWriter;
 struct TkmPreparedPage;
+
+namespace km::pdf {
+class Document;
+}
 
 // A PDF document with one page per prepared page, on the page's paper and in
 // its orientation. The objects are drawn as printing draws them: text stays
 // text (with its fonts embedded, so that it can be selected and searched),
-// frames and lines stay vector drawings.
+// frames and lines stay vector drawings. The pages go to the file as they
+// are finished; the fonts, subsets of the glyphs the document used, follow
+// at its end.
 class TkmPDFExport : public TkmExportFilter {
 public:
     TkmPDFExport();
@@ -42,7 +47,7 @@ private:
     int pageNo_ = 0;
     QByteArray bytes_;
     std::unique_ptr<QBuffer> buffer_;
-    std::unique_ptr<QPdfWriter> writer_;
+    std::unique_ptr<km::pdf::Document> document_;
     std::unique_ptr<QPainter> painter_;
     // Whether the objects of the page being exported are drawn, and where.
     bool drawing_ = false;
