@@ -3,6 +3,10 @@
 #include "model/View.h"
 #include "platform/Font.h"
 
+namespace km {
+class CharWidths;
+}
+
 // Flag bits of text objects (bit 0, Stretched, is shared by every view).
 enum TkmMemoFlag : std::uint16_t {
     flWordWrap = 2,
@@ -110,6 +114,14 @@ private:
     QString preparedText_;
     void DrawUnderlines();
     QFont CanvasFont() const;
+    // Pixel size of CanvasFont, without making the font.
+    int CanvasPixelSize() const;
+    // The CharWidths of MeasuringFont, found without making the font when
+    // the font is the one measured last.
+    const km::CharWidths& MeasuringWidths() const;
+
+    // The export the object is handing its lines to (ExportItem).
+    const TkmExportTarget* exportTarget_ = nullptr;
 };
 
 // Positions inside an upper-cased word after which it may be hyphenated.

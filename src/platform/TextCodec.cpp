@@ -83,6 +83,16 @@ QByteArray TextCodec::encode(const QString& text) const
     return encoder_.encode(text);
 }
 
+bool TextCodec::encodeAscii(QStringView text, char* out) const
+{
+    const auto* chars = reinterpret_cast<const char16_t*>(text.data());
+    if (!asciiCompatible_ || !isAscii(chars, text.size()))
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out[i] = static_cast<char>(chars[i]);
+    return true;
+}
+
 QString TextCodec::decode(const QByteArray& bytes) const { return decode(bytes.constData(), bytes.size()); }
 
 QString TextCodec::decode(const char* data, qsizetype size) const

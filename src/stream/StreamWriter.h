@@ -6,7 +6,9 @@
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -23,7 +25,7 @@ class StreamWriter {
 public:
     explicit StreamWriter(QIODevice& device);
     // Writes into `bytes`, starting at their end; they must outlive the
-    // writer.
+    // writer and hold what was written once it is gone.
     explicit StreamWriter(QByteArray& bytes);
     // Writes into `bytes` (from their start) a piece that is to be placed
     // at offset origin() of a larger stream: positions count from the start
@@ -54,7 +56,21 @@ public:
     void WriteFont(const Font& font);
 
 private:
-    void writeRaw(const void* data, qint64 count);
+    // Writing into bytes with room at hand takes the inline path; the rest
+    // goes through writeSlow.
+    void writeRaw(const void* data, qint64 count)
+    {
+        if (bytes_ && !originOf_ && at_ + count <= bytes_->size()) {
+            std::memcpy(bytes_->data() + at_, data, static_cast<size_t>(count));
+            at_ += count;
+            size_ = std::max(size_, at_);
+            return;
+        }
+        writeSlow(data, count);
+    }
+    void writeSlow(const void* data, qint64 count);
+    // Drops the room the bytes were grown by beyond what was written.
+    void trim();
     void settleOrigin();
     // A text as its 16-bit length, its bytes and the byte that follows.
     void writeCounted(const QString& text, std::uint8_t after);
@@ -63,7 +79,10 @@ private:
     QByteArray* bytes_ = nullptr;
     // Writing into bytes: the position in them, and where they begin in the
     // stream they are part of (asked of originOf_ when first needed).
+    // While the writer lives, the bytes may be longer than what was
+    // written (size_): room grown ahead, cut off again by the destructor.
     qint64 at_ = 0;
+    qint64 size_ = 0;
     qint64 origin_ = 0;
     std::function<qint64()> originOf_;
     std::unique_ptr<QBuffer> buffer_;
