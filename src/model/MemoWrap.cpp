@@ -183,7 +183,7 @@ const km::CharWidths& TkmMemoView::MeasuringWidths() const
         int spacing = 0;
         const km::CharWidths* widths = nullptr;
     };
-    static Last last;
+    thread_local Last last;
     if (!last.widths || last.size != Font.size || last.style != Font.style || last.spacing != CharSpacing ||
         last.name != Font.name)
         last = Last{Font.name, Font.size, Font.style, CharSpacing, &km::CharWidths::of(MeasuringFont())};

@@ -16,7 +16,7 @@ StreamWriter::StreamWriter(QIODevice& device) : device_(&device) {}
 StreamWriter::StreamWriter(QByteArray& bytes) : bytes_(&bytes), at_(bytes.size()), size_(bytes.size()) {}
 
 StreamWriter::StreamWriter(QByteArray& bytes, std::function<qint64()> origin)
-    : bytes_(&bytes), at_(bytes.size()), size_(bytes.size()), originOf_(std::move(origin))
+    : bytes_(&bytes), growsAhead_(true), at_(bytes.size()), size_(bytes.size()), originOf_(std::move(origin))
 {
 }
 
@@ -67,11 +67,11 @@ void StreamWriter::writeSlow(const void* data, qint64 count)
         settleOrigin();
         const qint64 end = at_ + count;
         if (end > bytes_->size()) {
-            // Grown by doubling, and all the room taken at once: records are
-            // written a few bytes at a time.
+            // Grown by doubling (and for a piece, all the room taken at
+            // once): records are written a few bytes at a time.
             if (end > bytes_->capacity())
                 bytes_->reserve(std::max<qint64>(end, 2 * bytes_->capacity() + 64));
-            bytes_->resize(bytes_->capacity());
+            bytes_->resize(growsAhead_ ? bytes_->capacity() : end);
         }
         std::memcpy(bytes_->data() + at_, data, static_cast<size_t>(count));
         at_ = end;

@@ -25,12 +25,14 @@ class StreamWriter {
 public:
     explicit StreamWriter(QIODevice& device);
     // Writes into `bytes`, starting at their end; they must outlive the
-    // writer and hold what was written once it is gone.
+    // writer.
     explicit StreamWriter(QByteArray& bytes);
     // Writes into `bytes` (from their start) a piece that is to be placed
     // at offset origin() of a larger stream: positions count from the start
     // of that stream. `origin` is asked when the first byte is written, so
     // that whatever runs before (a view's script) may still add to it.
+    // The bytes grow ahead of what is written and hold just what was
+    // written once the writer is gone.
     StreamWriter(QByteArray& bytes, std::function<qint64()> origin);
     ~StreamWriter();
     StreamWriter(const StreamWriter&) = delete;
@@ -79,8 +81,9 @@ private:
     QByteArray* bytes_ = nullptr;
     // Writing into bytes: the position in them, and where they begin in the
     // stream they are part of (asked of originOf_ when first needed).
-    // While the writer lives, the bytes may be longer than what was
-    // written (size_): room grown ahead, cut off again by the destructor.
+    // A writer of a piece grows the bytes ahead of what was written
+    // (size_); the destructor cuts the room off again.
+    bool growsAhead_ = false;
     qint64 at_ = 0;
     qint64 size_ = 0;
     qint64 origin_ = 0;
