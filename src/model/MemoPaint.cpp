@@ -110,7 +110,7 @@ void TkmMemoView::Paint(QPainter& canvas)
     if (!ExpandedText.isEmpty()) {
         HasLineMarks = std::any_of(ExpandedText.begin(), ExpandedText.end(),
                                    [](const QString& l) { return l.contains(kParagraphMark); });
-        if (ExpandedText.last() == QString(kParagraphMark))
+        if (ExpandedText.last().size() == 1 && ExpandedText.last().front() == kParagraphMark)
             ExpandedText.removeLast();
         const double zoomX = ZoomX;
         const double zoomY = ZoomY;

@@ -3,6 +3,8 @@
 #include "model/View.h"
 #include "platform/Font.h"
 
+#include <optional>
+
 namespace km {
 class CharWidths;
 }
@@ -110,8 +112,11 @@ private:
     void PrepareText();
     void DrawText();
 
-    // The text as evaluated for the print in hand, before wrapping.
-    QString preparedText_;
+    // The text as evaluated for the print in hand, before wrapping: its
+    // lines, and joined when first asked for (repeats are told by it).
+    QStringList preparedLines_;
+    std::optional<QString> preparedText_;
+    const QString& PreparedText();
     void DrawUnderlines();
     QFont CanvasFont() const;
     // Pixel size of CanvasFont, without making the font.
