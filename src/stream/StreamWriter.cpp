@@ -102,22 +102,6 @@ void StreamWriter::seek(qint64 pos)
         throw StreamError(QStringLiteral("Cannot move to offset %1").arg(pos));
 }
 
-void StreamWriter::WriteByte(std::uint8_t value) { writeRaw(&value, 1); }
-
-void StreamWriter::WriteWord(std::uint16_t value)
-{
-    uchar b[2];
-    qToLittleEndian(value, b);
-    writeRaw(b, 2);
-}
-
-void StreamWriter::WriteInteger(std::int32_t value)
-{
-    uchar b[4];
-    qToLittleEndian(value, b);
-    writeRaw(b, 4);
-}
-
 void StreamWriter::WriteSingle(float value)
 {
     std::uint32_t bits;

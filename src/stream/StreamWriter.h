@@ -6,6 +6,7 @@
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <QtEndian>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -44,12 +45,22 @@ public:
     qint64 pos() const;
     void seek(qint64 pos);
 
-    void WriteByte(std::uint8_t value);
+    void WriteByte(std::uint8_t value) { writeRaw(&value, 1); }
     void WriteBoolean(bool value) { WriteByte(value ? 1 : 0); }
-    void WriteWord(std::uint16_t value);
+    void WriteWord(std::uint16_t value)
+    {
+        uchar b[2];
+        qToLittleEndian(value, b);
+        writeRaw(b, 2);
+    }
     // Word boolean: 0 false, 65535 true.
     void WriteWordBool(bool value) { WriteWord(value ? 0xFFFF : 0); }
-    void WriteInteger(std::int32_t value);
+    void WriteInteger(std::int32_t value)
+    {
+        uchar b[4];
+        qToLittleEndian(value, b);
+        writeRaw(b, 4);
+    }
     void WriteSingle(float value);
     void WriteDouble(double value);
     void WriteBytes(const QByteArray& bytes);
