@@ -69,6 +69,7 @@ void DataSet::Close()
     cursor_.reset();
     fields_.clear();
     fieldIndex_.clear();
+    exactIndex_.clear();
     emit StateChanged();
 }
 
@@ -84,6 +85,7 @@ void DataSet::BuildFields()
 {
     fields_.clear();
     fieldIndex_.clear();
+    exactIndex_.clear();
     const QSqlRecord& columns = cursor_->Columns();
     if (persistent_.empty()) {
         for (int c = 0; c < columns.count(); ++c)
@@ -100,6 +102,10 @@ void DataSet::BuildFields()
     }
     for (int i = static_cast<int>(fields_.size()) - 1; i >= 0; --i)
         fieldIndex_.insert(fields_[static_cast<std::size_t>(i)].Name.toUpper(), i);
+    // Names written as the fields spell them are found without upper-casing
+    // them first, at the index the case-blind look-up gives.
+    for (const FieldSlot& field : fields_)
+        exactIndex_.insert(field.Name, fieldIndex_.value(field.Name.toUpper()));
 }
 
 bool DataSet::Accepts() const
@@ -224,8 +230,11 @@ QStringList DataSet::FieldNames() const
 
 int DataSet::FieldIndex(const QString& name) const
 {
-    if (cursor_)
+    if (cursor_) {
+        if (const auto exact = exactIndex_.constFind(name); exact != exactIndex_.constEnd())
+            return exact.value();
         return fieldIndex_.value(name.toUpper(), -1);
+    }
     for (std::size_t i = 0; i < persistent_.size(); ++i)
         if (persistent_[i].Name.compare(name, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);

@@ -129,6 +129,7 @@ private:
     std::vector<PersistentField> persistent_;
     std::vector<FieldSlot> fields_;
     QHash<QString, int> fieldIndex_;
+    QHash<QString, int> exactIndex_;
     QString filterText_;
     // Why the filter text could not be read; empty when it could.
     QString filterError_;

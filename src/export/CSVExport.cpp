@@ -6,6 +6,8 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+
 TkmCSVExport::TkmCSVExport() : TkmTextExport(Unlisted{})
 {
     Published.Add({QStringLiteral("Delimiter"), TkmOptionType::Char, {},
@@ -22,11 +24,20 @@ TkmCSVExport::TkmCSVExport() : TkmTextExport(Unlisted{})
     AddExportFormat(this, LoadText(km::txt::CsvFileFilter) + QStringLiteral(" (*.csv)"), QStringLiteral("*.csv"));
 }
 
+namespace {
+
+bool needsQuotes(const QString& field, QChar delimiter)
+{
+    return std::any_of(field.begin(), field.end(), [delimiter](QChar c) {
+        return c == delimiter || c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    });
+}
+
+}  // namespace
+
 QString TkmCSVExport::QuoteField(const QString& field, QChar delimiter)
 {
-    const bool quoted = field.contains(delimiter) || field.contains(QLatin1Char('"')) ||
-                        field.contains(QLatin1Char('\r')) || field.contains(QLatin1Char('\n'));
-    if (!quoted)
+    if (!needsQuotes(field, delimiter))
         return field;
     QString doubled = field;
     doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -44,22 +55,32 @@ void TkmCSVExport::EndExportPage()
 {
     const double width = 64 / ScaleX;
     const int last = PageLines.LastUsed();
+    // The record is made field by field; a field is complete when a piece
+    // falls into a later one, or at the end of the slot.
+    QString record;
+    QString field;
+    const auto addField = [&] {
+        if (needsQuotes(field, Delimiter))
+            record += QuoteField(field, Delimiter);
+        else
+            record += field;
+        field.clear();
+    };
     for (int slot = 0; slot <= last; ++slot) {
-        QStringList fields{QString()};
+        record.resize(0);
         int col = 0;
         for (const TkmTextRec& piece : PageLines.Slot(slot)) {
             const int k = std::max(0, CellOf(piece.PosX, width));
-            for (; col < k; ++col)
-                fields.append(QString());
-            fields.last() += piece.PieceText;
-        }
-        QString record;
-        for (qsizetype i = 0; i < fields.size(); ++i) {
-            if (i > 0)
+            for (; col < k; ++col) {
+                addField();
                 record += Delimiter;
-            record += QuoteField(fields.at(i), Delimiter);
+            }
+            field += piece.PieceText;
         }
-        if (!record.isEmpty() || !KillEmptyLines)
-            WriteLine(record);
+        addField();
+        if (!record.isEmpty() || !KillEmptyLines) {
+            record += QLatin1String("\r\n");
+            Write(record);
+        }
     }
 }

@@ -7,13 +7,17 @@
 #include "platform/Interaction.h"
 #include "export/ExportFilter.h"
 #include "export/ExportOutput.h"
+#include "export/PageExportThread.h"
 #include "export/PageRange.h"
 #include "model/EngineState.h"
+#include "model/Page.h"
+#include "model/View.h"
 #include "platform/ScopedValue.h"
 #include "platform/KmLocale.h"
 
 #include <exception>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -60,6 +64,15 @@ public:
         filter_.EndExportPage();
     }
 
+    // A page taken out of the store; on any thread, touching only the page
+    // and the filter.
+    void ExportTaken(TkmTakenPage& page)
+    {
+        filter_.BeginExportPage();
+        TkmEMFPages::ExportTakenPage(page, filter_);
+        filter_.EndExportPage();
+    }
+
     // Puts the files in place and tells the filter and the after-export event.
     void Finish()
     {
@@ -77,13 +90,39 @@ private:
     std::optional<AttachedOutput> attached_;
 };
 
-// Exports the pages the preparation finishes, as it finishes them. An error
-// of the filter stops the preparation and is kept to be raised afterwards.
+// Whether the pages of the report can be exported on a second thread while
+// it is prepared: the filter says its pages need nothing else, there is a
+// second core, and the report pages hold only the built-in kinds of
+// objects, whose reading and export touch nothing shared.
+bool exportsOnSecondThread(const TkmReportDocument& report, const TkmExportFilter& filter)
+{
+    if (!filter.ExportsOnOwnThread() || std::thread::hardware_concurrency() < 2)
+        return false;
+    for (int i = 0; i < report.Pages.Count(); ++i) {
+        const TkmPage& page = *report.Pages.Pages(i);
+        if (page.PageType == ptDialog)
+            continue;
+        for (const TkmView* view : page.ObjectList()) {
+            if (view->ObjKind == okAddIn)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Exports the pages the preparation finishes, as it finishes them: at once,
+// or on a second thread while the next pages are formed. An error of the
+// filter stops the preparation and is kept to be raised afterwards.
 class PagesAsFormed : public TkmPageSink {
 public:
-    PagesAsFormed(TkmReportDocument& report, ExportRun& run, const TkmPageRange& pages)
+    PagesAsFormed(TkmReportDocument& report, ExportRun& run, const TkmPageRange& pages, bool ownThread)
         : report_(report), run_(run), pages_(pages)
     {
+        if (ownThread) {
+            // A few pages ahead are enough to keep both threads busy.
+            constexpr std::size_t kPagesAhead = 4;
+            thread_.emplace([&run](TkmTakenPage& page) { run.ExportTaken(page); }, kPagesAhead);
+        }
         report.PreparedPages.SetSink(this);
     }
     ~PagesAsFormed() override { report_.PreparedPages.SetSink(nullptr); }
@@ -94,6 +133,11 @@ public:
     {
         if (failure_ || !pages_.Contains(index + 1))
             return;
+        if (thread_) {
+            if (!thread_->Put(report_.PreparedPages.TakePage(index)))
+                report_.Terminated = true;
+            return;
+        }
         try {
             // Filters find the pages through the report being exported.
             const km::ScopedValue<TkmReportDocument*> current(Engine().CurrentReport, &report_);
@@ -104,10 +148,21 @@ public:
         }
     }
 
-    void RaiseFailure() const
+    // Raises the error of a failed export of a page.
+    void RaiseFailure()
     {
+        if (thread_ && thread_->Failed())
+            thread_->Finish();
         if (failure_)
             std::rethrow_exception(failure_);
+    }
+
+    // Waits until every page handed on is exported; raises as RaiseFailure.
+    void Finish()
+    {
+        if (thread_)
+            thread_->Finish();
+        RaiseFailure();
     }
 
 private:
@@ -115,6 +170,9 @@ private:
     ExportRun& run_;
     const TkmPageRange& pages_;
     std::exception_ptr failure_;
+    // Declared last: destroyed (the pages still waiting dropped, the thread
+    // ended) before anything it reaches.
+    std::optional<TkmPageExportThread> thread_;
 };
 
 }  // namespace
@@ -188,14 +246,14 @@ bool ExportWhilePreparing(TkmReportDocument& report, TkmExportFilter& filter, co
     }
     bool prepared = false;
     {
-        const PagesAsFormed sink(report, run, pages);
+        PagesAsFormed sink(report, run, pages, exportsOnSecondThread(report, filter));
         prepared = prepare();
         sink.RaiseFailure();
         if (!prepared || report.Terminated)
             return false;
         // The last pages are finished with the preparation.
         report.PreparedPages.FinishPagesBefore(report.PreparedPages.Count());
-        sink.RaiseFailure();
+        sink.Finish();
     }
     const TkmRunModeScope build(rmBuild);
     const km::ScopedValue<TkmReportDocument*> currentReport(Engine().CurrentReport, &report);

@@ -74,6 +74,12 @@ public:
     // prepared for such an export is exported while it is prepared
     // (km::ExportWhilePreparing) and its pages are not kept.
     virtual bool TakesPagesAsFormed() const { return false; }
+    // True for such formats whose export of a page touches nothing but the
+    // filter and the page (not the report, nor the engine state of the
+    // preparation): their pages are exported on a second thread while the
+    // next ones are prepared. From BeginExportDoc to EndExportDoc the filter
+    // is then used by that thread alone.
+    virtual bool ExportsOnOwnThread() const { return false; }
     // Formats with a page range of their own take the range and answer
     // true (they then see every page and skip the others themselves);
     // for the others the report limits the pages it hands over.

@@ -13,6 +13,8 @@ class TkmHTMExport : public TkmTextExport {
 public:
     TkmHTMExport();
     QString ClassName() const override { return QStringLiteral("TkmHTMExport"); }
+    // Pictures go to side files: kept on the preparing thread.
+    bool ExportsOnOwnThread() const override { return false; }
 
     // Published.
     bool ExportPictures = false;

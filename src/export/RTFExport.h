@@ -19,6 +19,8 @@ class TkmRTFExport : public TkmTextExport {
 public:
     TkmRTFExport();
     QString ClassName() const override { return QStringLiteral("TkmRTFExport"); }
+    // Objects may be drawn into pictures: kept on the preparing thread.
+    bool ExportsOnOwnThread() const override { return false; }
 
     // Published.
     bool ExportBitmaps = false;

@@ -16,6 +16,10 @@ public:
     TkmTextExport();
     QString ClassName() const override { return QStringLiteral("TkmTextExport"); }
     bool TakesPagesAsFormed() const override { return true; }
+    // Right-aligned pieces sit at the right edge of their box.
+    bool PlacesRightAlignedLinesByBox() const override { return true; }
+    // A page's text needs nothing but the page.
+    bool ExportsOnOwnThread() const override { return true; }
 
     // Published properties. A character cell is 6.5 / ScaleX report units
     // wide, a line slot 14 / ScaleY high.

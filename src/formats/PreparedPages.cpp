@@ -60,6 +60,11 @@ void settleAutoWidth(TkmView& view)
 TkmPreparedPage::TkmPreparedPage() = default;
 TkmPreparedPage::~TkmPreparedPage() = default;
 
+TkmTakenPage::TkmTakenPage() = default;
+TkmTakenPage::TkmTakenPage(TkmTakenPage&&) noexcept = default;
+TkmTakenPage& TkmTakenPage::operator=(TkmTakenPage&&) noexcept = default;
+TkmTakenPage::~TkmTakenPage() = default;
+
 void TkmEMFPages::notHeld(int index) const
 {
     if (index >= 0 && index < dropped_)
@@ -228,15 +233,32 @@ TkmPage& TkmEMFPages::ObjectsToPage(int index)
 
 void TkmEMFPages::ExportPage(int index, TkmExportTarget& target)
 {
+    TkmTakenPage page;
+    page.Page = pageOf(Pages(index));
+    page.Stream = PageStream(index);
+    ExportTakenPage(page, target);
+}
+
+TkmTakenPage TkmEMFPages::TakePage(int index)
+{
+    TkmPreparedPage& record = Pages(index);
+    TkmTakenPage page;
+    page.Page = pageOf(record);
+    page.Stream = record.Packed ? qUncompress(record.Stream) : std::move(record.Stream);
+    record.Stream = QByteArray();
+    record.Packed = false;
+    return page;
+}
+
+void TkmEMFPages::ExportTakenPage(TkmTakenPage& page, TkmExportTarget& target)
+{
     const TkmRunModeScope build(rmBuild);
     // The objects live on a page of their own while they are exported, so
-    // that band alignment finds the same neighbours as on the screen; the
-    // page is gone afterwards.
-    std::unique_ptr<TkmPage> page = pageOf(Pages(index));
-    const km::ScopedValue<TkmPage*> current(Engine().CurrentPage, page.get());
+    // that band alignment finds the same neighbours as on the screen.
+    const km::ScopedValue<TkmPage*> current(Engine().CurrentPage, page.Page.get());
     const km::ScopedValue<TkmView*> object(Engine().CurrentObject, Engine().CurrentObject);
-    readObjects(PageStream(index), [&page](std::unique_ptr<TkmView> view) { page->Add(std::move(view)); });
-    for (TkmView* view : page->ObjectList())
+    readObjects(page.Stream, [&page](std::unique_ptr<TkmView> view) { page.Page->Add(std::move(view)); });
+    for (TkmView* view : page.Page->ObjectList())
         view->ExportItem(target);
 }
 

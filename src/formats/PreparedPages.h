@@ -43,6 +43,18 @@ struct TkmPreparedPage {
     ~TkmPreparedPage();
 };
 
+// A finished page taken out of the store to be exported elsewhere: an empty
+// page with its paper and margins, and its object records.
+struct TkmTakenPage {
+    std::unique_ptr<TkmPage> Page;
+    QByteArray Stream;
+
+    TkmTakenPage();
+    TkmTakenPage(TkmTakenPage&&) noexcept;
+    TkmTakenPage& operator=(TkmTakenPage&&) noexcept;
+    ~TkmTakenPage();
+};
+
 // Takes the pages of a report one by one as the preparation finishes them
 // (an export that runs while the report is prepared).
 class TkmPageSink {
@@ -112,6 +124,13 @@ public:
     // Hands the objects of page i, read afresh from its stream, to the
     // export in the order in which they were printed.
     void ExportPage(int index, TkmExportTarget& target);
+    // Takes the records of page i out of the store (a sink does, before the
+    // page is dropped), with an empty page of its paper: making a page
+    // selects its paper on the printer, which only the preparing thread may.
+    TkmTakenPage TakePage(int index);
+    // ExportPage for a page taken out of the store; touches nothing but the
+    // page, the target and the calling thread's engine state.
+    static void ExportTakenPage(TkmTakenPage& page, TkmExportTarget& target);
     // The topmost object of the page under the point (page units), or none.
     TkmView* ObjectAt(int index, const QPoint& point);
 

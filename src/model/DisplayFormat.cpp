@@ -118,6 +118,9 @@ FormatSpec numberInlineFormat(QString f)
 
 InlineFormat splitInlineFormat(const QString& bracketText, const FormatSpec& viewFormat)
 {
+    // Most brackets hold no format at all: one quick look for the '#'.
+    if (!bracketText.contains(QLatin1Char('#')))
+        return {bracketText, viewFormat};
     const int at = bracketText.indexOf(QLatin1String(" #"));
     if (at < 0)
         return {bracketText, viewFormat};
@@ -191,11 +194,11 @@ QString ValueFormatter::formatNumber(double value, const FormatSpec& spec) const
     const QChar stored = spec.format.decimalSeparator();
     const NumberSymbols symbols{stored.isNull() ? settings_.decimalSeparator : stored, settings_.thousandSeparator};
     const int n = spec.format.decimals();
-    const QString optionalDecimals = QStringLiteral(".") + QString(n, QLatin1Char('#'));
+    const auto optionalDecimals = [n] { return QStringLiteral(".") + QString(n, QLatin1Char('#')); };
     switch (spec.format.index()) {
-    case 0: return formatNumberPattern(value, QStringLiteral("##0") + optionalDecimals, symbols);
+    case 0: return formatNumberPattern(value, QStringLiteral("##0") + optionalDecimals(), symbols);
     case 1: return formatFixed(value, std::min(n, 18), false, symbols);
-    case 2: return formatNumberPattern(value, QStringLiteral("#,##0") + optionalDecimals, symbols);
+    case 2: return formatNumberPattern(value, QStringLiteral("#,##0") + optionalDecimals(), symbols);
     case 3: return formatFixed(value, std::min(n, 18), true, symbols);
     case DisplayFormat::UserIndex: return formatNumberPattern(value, spec.text, symbols);
     }

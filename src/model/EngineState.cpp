@@ -4,7 +4,9 @@
 
 TkmEngineState& Engine()
 {
-    static TkmEngineState state;
+    // The state belongs to the thread: pages exported beside the preparation
+    // (km::ExportWhilePreparing) keep a state of their own.
+    thread_local TkmEngineState state;
     return state;
 }
 

@@ -19,9 +19,11 @@ struct TkmRect;
 
 enum TkmRunMode { rmDesign = 0, rmBuild = 1 };
 
-// The process-wide state that every view operation and the engine consult:
-// whether a page is designed or built, which report, page, band and object
-// are current, and the error collected while a report is prepared.
+// The state that every view operation and the engine consult: whether a
+// page is designed or built, which report, page, band and object are
+// current, and the error collected while a report is prepared. Each thread
+// has its own (Engine()); everything but an export running beside the
+// preparation runs on the one thread.
 struct TkmEngineState {
     TkmRunMode RunMode = rmDesign;
     bool SuppressDrawing = false;

@@ -29,6 +29,11 @@ public:
     virtual void ExportTextLine(const TkmRect& drawRect, int x, int y, const QString& text, std::uint16_t frameTyp,
                                 TkmView* view) = 0;
 
+    // True when the lines of right-aligned text (alignment word taRight)
+    // are placed by the right edge of drawRect alone: their left ends are
+    // then not measured, and x is the right end of the box inside its gaps.
+    virtual bool PlacesRightAlignedLinesByBox() const { return false; }
+
     // A painter on a one-pixel picture that text objects lay their lines
     // out on while they are exported; made on first use and kept, so that
     // no object pays for setting one up.

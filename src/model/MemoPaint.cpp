@@ -2,6 +2,7 @@
 // lines, on a screen, printer or export canvas.
 
 #include "model/EngineState.h"
+#include "model/ExportTarget.h"
 #include "model/MemoView.h"
 
 #include "platform/Rounding.h"
@@ -11,6 +12,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -63,11 +65,16 @@ void drawLine(QPainter& p, const QString& line, int x, int y, int extra, bool rt
 
 }  // namespace
 
+int TkmMemoView::CanvasPixelSize() const
+{
+    const double pixels = Font.size * km::units::kScreenDpi / 72.0 * ZoomY;
+    return std::max(1, ZoomY == 1 ? km::roundToInt(pixels) : static_cast<int>(std::trunc(pixels)));
+}
+
 QFont TkmMemoView::CanvasFont() const
 {
     QFont f = Font.toQFont();
-    const double pixels = Font.size * km::units::kScreenDpi / 72.0 * ZoomY;
-    f.setPixelSize(std::max(1, ZoomY == 1 ? km::roundToInt(pixels) : static_cast<int>(std::trunc(pixels))));
+    f.setPixelSize(CanvasPixelSize());
     const int spacing = km::roundToInt(CharSpacing * ZoomX);
     if (spacing != 0)
         f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
@@ -103,7 +110,7 @@ void TkmMemoView::Paint(QPainter& canvas)
     if (!ExpandedText.isEmpty()) {
         HasLineMarks = std::any_of(ExpandedText.begin(), ExpandedText.end(),
                                    [](const QString& l) { return l.contains(kParagraphMark); });
-        if (ExpandedText.last() == QString(kParagraphMark))
+        if (ExpandedText.last().size() == 1 && ExpandedText.last().front() == kParagraphMark)
             ExpandedText.removeLast();
         const double zoomX = ZoomX;
         const double zoomY = ZoomY;
@@ -132,7 +139,7 @@ void TkmMemoView::DrawUnderlines()
     if (!(Flags & flUnderlines) || !TargetCanvas || Engine().SuppressDrawing)
         return;
     QPainter& p = *TargetCanvas;
-    const int fontPixels = CanvasFont().pixelSize();
+    const int fontPixels = CanvasPixelSize();
     const int pitch = km::roundToInt(LineSpacing * ZoomY) + fontPixels;
     if (pitch <= 0)
         return;
@@ -152,9 +159,16 @@ void TkmMemoView::DrawText()
         p->setFont(CanvasFont());
         p->setPen(km::toQColor(Font.color));
     }
-    const QFont font = CanvasFont();
-    const QFontMetrics fm(font);
-    const int fontPixels = font.pixelSize();
+    // The font is measured only for lines whose position depends on their
+    // width, and only when the lines go somewhere.
+    const auto* sink = ToExporter && Engine().TextLineSink ? &Engine().TextLineSink : nullptr;
+    std::optional<QFontMetrics> metrics;
+    auto fm = [&metrics, this]() -> const QFontMetrics& {
+        if (!metrics)
+            metrics.emplace(CanvasFont());
+        return *metrics;
+    };
+    const int fontPixels = CanvasPixelSize();
     const TkmRect clip{DrawBox.Left + 1, DrawBox.Top, DrawBox.Right - 2, DrawBox.Bottom - 1};
     if (p)
         p->setClipRect(QRect(clip.Left, clip.Top, clip.Right - clip.Left, clip.Bottom - clip.Top));
@@ -190,26 +204,38 @@ void TkmMemoView::DrawText()
     if (!rotated) {
         int y = Top + GapY;
         const int pitch = km::roundToInt(LineSpacing * ZoomY) + fontPixels;
-        const bool designRight = Engine().RunMode == rmDesign && count == 1 &&
+        const bool placing = p || sink;
+        const bool designRight = placing && Engine().RunMode == rmDesign && count == 1 &&
                                  ExpandedText.first().startsWith(QLatin1Char('[')) &&
-                                 fm.horizontalAdvance(ExpandedText.first()) > clip.Right - clip.Left;
+                                 fm().horizontalAdvance(ExpandedText.first()) > clip.Right - clip.Left;
+        // An export that places right-aligned lines by the box alone needs
+        // no left ends for them.
+        const bool rightByBox = !p && exportTarget_ && exportTarget_->PlacesRightAlignedLinesByBox() &&
+                                Alignment == taRight;
         for (int i = 0; i < count; ++i) {
             if (ClipToBox && y + pitch > clip.Bottom)
                 break;
+            if (!placing) {
+                ++LinesDrawn;
+                y += pitch;
+                continue;
+            }
             const auto [line, endsParagraph] = splitMark(ExpandedText.at(i));
             // Left-aligned lines need no measuring.
             int x = Left + GapX;
             int extra = 0;
-            if (designRight || horizontal == taRight)
-                x = Left + boxWidth - GapX - fm.horizontalAdvance(line) - 1;
+            if (rightByBox && !designRight)
+                x = Left + boxWidth - GapX - 1;
+            else if (designRight || horizontal == taRight)
+                x = Left + boxWidth - GapX - fm().horizontalAdvance(line) - 1;
             else if (horizontal == taCenter)
-                x = Left + GapX + (boxWidth - 2 * GapX - fm.horizontalAdvance(line)) / 2;
+                x = Left + GapX + (boxWidth - 2 * GapX - fm().horizontalAdvance(line)) / 2;
             else if (horizontal == taJustify && !ToExporter && !endsParagraph)
-                extra = boxWidth - 2 * GapX - fm.horizontalAdvance(line);
+                extra = boxWidth - 2 * GapX - fm().horizontalAdvance(line);
             if (p)
                 drawLine(*p, line, x, y, extra, rtl);
-            else if (ToExporter && Engine().TextLineSink)
-                Engine().TextLineSink(DrawBox, x, y, line, sidesFor(i, count), this);
+            else
+                (*sink)(DrawBox, x, y, line, sidesFor(i, count), this);
             ++LinesDrawn;
             y += pitch;
         }
@@ -218,7 +244,7 @@ void TkmMemoView::DrawText()
         const int pitch = km::roundToInt(LineSpacing * ZoomX) + fontPixels;
         for (int i = 0; i < count; ++i) {
             const auto [line, endsParagraph] = splitMark(ExpandedText.at(i));
-            const int textWidth = fm.horizontalAdvance(line);
+            const int textWidth = fm().horizontalAdvance(line);
             int y = DrawBox.Bottom - GapY;
             int extra = 0;
             switch (horizontal) {
@@ -237,8 +263,8 @@ void TkmMemoView::DrawText()
                 p->rotate(-90);
                 drawLine(*p, line, 0, 0, extra, rtl);
                 p->restore();
-            } else if (ToExporter && Engine().TextLineSink) {
-                Engine().TextLineSink(DrawBox, x, y, line, 0, this);
+            } else if (sink) {
+                (*sink)(DrawBox, x, y, line, 0, this);
             }
             ++LinesDrawn;
             x += pitch;

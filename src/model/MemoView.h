@@ -3,6 +3,12 @@
 #include "model/View.h"
 #include "platform/Font.h"
 
+#include <optional>
+
+namespace km {
+class CharWidths;
+}
+
 // Flag bits of text objects (bit 0, Stretched, is shared by every view).
 enum TkmMemoFlag : std::uint16_t {
     flWordWrap = 2,
@@ -106,10 +112,21 @@ private:
     void PrepareText();
     void DrawText();
 
-    // The text as evaluated for the print in hand, before wrapping.
-    QString preparedText_;
+    // The text as evaluated for the print in hand, before wrapping: its
+    // lines, and joined when first asked for (repeats are told by it).
+    QStringList preparedLines_;
+    std::optional<QString> preparedText_;
+    const QString& PreparedText();
     void DrawUnderlines();
     QFont CanvasFont() const;
+    // Pixel size of CanvasFont, without making the font.
+    int CanvasPixelSize() const;
+    // The CharWidths of MeasuringFont, found without making the font when
+    // the font is the one measured last.
+    const km::CharWidths& MeasuringWidths() const;
+
+    // The export the object is handing its lines to (ExportItem).
+    const TkmExportTarget* exportTarget_ = nullptr;
 };
 
 // Positions inside an upper-cased word after which it may be hyphenated.

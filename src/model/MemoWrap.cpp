@@ -7,6 +7,8 @@
 
 #include "platform/TextMeasure.h"
 
+#include <functional>
+
 namespace {
 
 bool isVowel(QChar c)
@@ -33,8 +35,10 @@ bool isLineBreak(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\
 // fits the available width. Positions are 1-based as in the text it walks.
 class LineWrapper {
 public:
-    LineWrapper(const km::CharWidths& metrics, int width, bool wordBreak, int pitch, QStringList& out, int& position)
-        : metrics_(metrics), width_(width), wordBreak_(wordBreak), pitch_(pitch), out_(out), position_(position)
+    // `metrics` is asked for the font's widths when a line is to be wrapped.
+    LineWrapper(const std::function<const km::CharWidths&()>& metrics, int width, bool wordBreak, int pitch,
+                QStringList& out, int& position)
+        : metricsOf_(metrics), width_(width), wordBreak_(wordBreak), pitch_(pitch), out_(out), position_(position)
     {
     }
 
@@ -46,6 +50,7 @@ public:
 
     void wrap(const QString& s)
     {
+        const km::CharWidths& metrics = metricsOf_();
         const int n = static_cast<int>(s.size());
         if (!s.contains(QLatin1Char('\r')) && !s.contains(QLatin1Char('\n')) && (n <= 1 || fits(s))) {
             put(s + kParagraphMark);
@@ -72,11 +77,11 @@ public:
                 continue;
             }
             if (measuredFrom != from) {
-                lineWidth = metrics_.width(QStringView(s).mid(from - 1, std::max(0, a - from)));
+                lineWidth = metrics.width(QStringView(s).mid(from - 1, std::max(0, a - from)));
                 measuredFrom = from;
             }
-            lineWidth += at(a).isHighSurrogate() && a < n ? metrics_.width(QStringView(s).mid(a - 1, 2))
-                                                          : metrics_.width(at(a));
+            lineWidth += at(a).isHighSurrogate() && a < n ? metrics.width(QStringView(s).mid(a - 1, 2))
+                                                          : metrics.width(at(a));
             if (at(a) != QLatin1Char(' ') && lineWidth > width_) {
                 bool hyphenBreak = false;
                 if (wordBreak_) {
@@ -125,9 +130,9 @@ public:
     }
 
 private:
-    bool fits(const QString& text) const { return metrics_.width(text) <= width_; }
+    bool fits(const QString& text) const { return metricsOf_().width(text) <= width_; }
 
-    const km::CharWidths& metrics_;
+    const std::function<const km::CharWidths&()>& metricsOf_;
     int width_;
     bool wordBreak_;
     int pitch_;
@@ -168,9 +173,28 @@ QFont TkmMemoView::MeasuringFont() const
     return f;
 }
 
+const km::CharWidths& TkmMemoView::MeasuringWidths() const
+{
+    // Text objects in a row mostly share their font.
+    struct Last {
+        QString name;
+        int size = 0;
+        std::uint8_t style = 0;
+        int spacing = 0;
+        const km::CharWidths* widths = nullptr;
+    };
+    thread_local Last last;
+    if (!last.widths || last.size != Font.size || last.style != Font.style || last.spacing != CharSpacing ||
+        last.name != Font.name)
+        last = Last{Font.name, Font.size, Font.style, CharSpacing, &km::CharWidths::of(MeasuringFont())};
+    return *last.widths;
+}
+
 QStringList TkmMemoView::WrapText()
 {
-    const km::CharWidths& metrics = km::CharWidths::of(MeasuringFont());
+    const std::function<const km::CharWidths&()> metrics = [this]() -> const km::CharWidths& {
+        return MeasuringWidths();
+    };
     const bool rotated = Alignment & taRotated;
     const int pitch = LineSpacing - FontHeight();
     int position = rotated ? Left + GapX : Top + GapY;
@@ -180,7 +204,7 @@ QStringList TkmMemoView::WrapText()
 
     const bool oneLongExpression = !rotated && Engine().RunMode == rmDesign && ExpandedText.size() == 1 &&
                                    ExpandedText.first().startsWith(QLatin1Char('[')) &&
-                                   metrics.width(ExpandedText.first()) > width;
+                                   metrics().width(ExpandedText.first()) > width;
     if (oneLongExpression) {
         wrapper.put(ExpandedText.first());
     } else {

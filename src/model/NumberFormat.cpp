@@ -7,8 +7,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace km {
@@ -23,15 +23,23 @@ DecimalDigits DecimalDigits::fromDouble(double value)
     if (value == 0.0)
         return d;
     d.negative = value < 0;
+    // d.ddddddddddddddde[+-]xx, rounded as printf's "%.14e" rounds.
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
-    // buffer: d.ddddddddddddddde[+-]xx
-    const QString text = QString::fromLatin1(buffer);
-    const int e = text.indexOf(QLatin1Char('e'));
-    d.digits = text.left(1) + text.mid(2, e - 2);
-    d.exponent = text.mid(e + 1).toInt() + 1;
-    while (d.digits.endsWith(QLatin1Char('0')))
-        d.digits.chop(1);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                       std::chars_format::scientific, 14);
+    const char* e = std::find(buffer, written.ptr, 'e');
+    char digits[16];
+    int count = 0;
+    for (const char* c = buffer; c < e; ++c) {
+        if (*c != '.')
+            digits[count++] = *c;
+    }
+    while (count > 0 && digits[count - 1] == '0')
+        --count;
+    d.digits = QString::fromLatin1(digits, count);
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), written.ptr, exponent);
+    d.exponent = exponent + 1;
     return d;
 }
 

@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <atomic>
+
 namespace {
 
 QList<TkmAddInObjectInfo>& addIns()
@@ -88,7 +90,7 @@ void SetEnumNamesListener(std::function<void(const QString& joinedNames)> listen
 
 std::int32_t NextObjectId()
 {
-    static std::int32_t counter = 0;
+    static std::atomic<std::int32_t> counter = 0;
     return counter++;
 }
 

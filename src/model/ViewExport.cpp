@@ -14,6 +14,7 @@ void TkmMemoView::ExportItem(TkmExportTarget& target)
     TkmView::ExportItem(target);
     // Painting for an exporter draws nothing; every line goes to the target.
     const km::ScopedValue<bool> exporting(ToExporter, true);
+    const km::ScopedValue<const TkmExportTarget*> exportTarget(exportTarget_, &target);
     const km::ScopedValue<decltype(TkmEngineState::TextLineSink)> sink(
         Engine().TextLineSink, [&target](const TkmRect& box, int x, int y, const QString& line, std::uint16_t sides,
                                          TkmView* view) { target.ExportTextLine(box, x, y, line, sides, view); });

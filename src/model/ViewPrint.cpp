@@ -98,7 +98,15 @@ void TkmMemoView::PrepareText()
     }
     if (!supplied)
         ExpandText();
-    preparedText_ = km::JoinLines(ExpandedText);
+    preparedLines_ = ExpandedText;
+    preparedText_.reset();
+}
+
+const QString& TkmMemoView::PreparedText()
+{
+    if (!preparedText_)
+        preparedText_ = km::JoinLines(preparedLines_);
+    return *preparedText_;
 }
 
 int TkmMemoView::MeasureHeight()
@@ -115,7 +123,7 @@ int TkmMemoView::MeasureHeight()
     if (!ExpandedText.isEmpty()) {
         ExpandedText = WrapText();
         height = TextHeight;
-        if ((Flags & flSuppress) && preparedText_ == PrevPrintedText)
+        if ((Flags & flSuppress) && PreparedText() == PrevPrintedText)
             height = 0;
     }
     RestoreUnscaled();
@@ -159,10 +167,10 @@ void TkmMemoView::PrintTo(km::StreamWriter& stream)
         if (BandAlign == baBottom || (BandAlign == baWidth && Engine().PrintingBand && Engine().PrintingBand->Cross))
             BandAlign = baNone;
         // Repeats are recognised by the text as evaluated, before wrapping.
-        if (!(Flags & flSuppress) || preparedText_ != PrevPrintedText) {
+        if (!(Flags & flSuppress) || PreparedText() != PrevPrintedText) {
             WritePrepared(stream);
             if (Flags & flSuppress)
-                PrevPrintedText = preparedText_;
+                PrevPrintedText = PreparedText();
         }
     }
     if (StretchPass == 2)

@@ -59,7 +59,10 @@ void TkmView::ExpandBrackets(QString& text) const
         const qsizetype close = MatchingBracket(text, open);
         const QString expression = text.mid(open + 1, close - open - 1);
         const QString value = FormattedValue(expression, *this);
-        text.replace(open, std::min(close, text.size() - 1) - open + 1, value);
+        if (open == 0 && close == text.size() - 1)
+            text = value;  // the whole text is one bracket
+        else
+            text.replace(open, std::min(close, text.size() - 1) - open + 1, value);
         from = open + value.size();
     }
 }
@@ -75,7 +78,9 @@ void TkmMemoView::ExpandText()
         QString expanded = line;
         if (!(Flags & flTextOnly))
             ExpandBrackets(expanded);
-        if (!expanded.isEmpty())
+        if (expanded.contains(QLatin1Char('\r')) || expanded.contains(QLatin1Char('\n')))
             ExpandedText << km::SplitLines(expanded);
+        else if (!expanded.isEmpty())
+            ExpandedText << expanded;
     }
 }

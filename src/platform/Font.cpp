@@ -69,7 +69,7 @@ QFont Font::toQFont() const
         std::uint8_t style = 0;
         QFont font;
     };
-    static std::optional<Made> last;
+    thread_local std::optional<Made> last;
     if (last && last->size == size && last->style == style && last->name == name)
         return last->font;
     QFont f(name);

@@ -4,6 +4,7 @@
 
 #include <QSettings>
 
+#include <atomic>
 #include <memory>
 
 namespace km {
@@ -49,10 +50,10 @@ bool isAscii(const char* bytes, qsizetype size)
     return bits < 0x80;
 }
 
-std::unique_ptr<TextCodec>& currentCodec()
+std::atomic<int>& currentCodePage()
 {
-    static std::unique_ptr<TextCodec> codec = std::make_unique<TextCodec>();
-    return codec;
+    static std::atomic<int> codePage = TextCodec::kDefaultCodePage;
+    return codePage;
 }
 
 }  // namespace
@@ -83,6 +84,16 @@ QByteArray TextCodec::encode(const QString& text) const
     return encoder_.encode(text);
 }
 
+bool TextCodec::encodeAscii(QStringView text, char* out) const
+{
+    const auto* chars = reinterpret_cast<const char16_t*>(text.data());
+    if (!asciiCompatible_ || !isAscii(chars, text.size()))
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out[i] = static_cast<char>(chars[i]);
+    return true;
+}
+
 QString TextCodec::decode(const QByteArray& bytes) const { return decode(bytes.constData(), bytes.size()); }
 
 QString TextCodec::decode(const char* data, qsizetype size) const
@@ -94,12 +105,22 @@ QString TextCodec::decode(const char* data, qsizetype size) const
     return decoder_.decode(QByteArrayView(data, size));
 }
 
-const TextCodec& TextCodec::current() { return *currentCodec(); }
+const TextCodec& TextCodec::current()
+{
+    // Converters keep state while they convert: each thread has its own.
+    thread_local std::unique_ptr<TextCodec> codec;
+    const int codePage = currentCodePage().load(std::memory_order_relaxed);
+    if (!codec || codec->codePage() != codePage)
+        codec = std::make_unique<TextCodec>(codePage);
+    return *codec;
+}
 
 void TextCodec::setCurrentCodePage(int codePage)
 {
-    if (codePage != currentCodec()->codePage())
-        currentCodec() = std::make_unique<TextCodec>(codePage);
+    if (codePage == currentCodePage().load())
+        return;
+    const TextCodec check(codePage);  // raises for a code page that cannot be converted
+    currentCodePage().store(codePage);
 }
 
 int TextCodec::codePageFromSettingsStore()

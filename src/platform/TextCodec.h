@@ -20,6 +20,10 @@ public:
     // The encoding's name as documents declare it ("GBK", "UTF-8", ...).
     QByteArray name() const;
     QByteArray encode(const QString& text) const;
+    // Encodes a text of plain ASCII into `out` (room for text.size() bytes)
+    // one byte per character; false, with nothing written, for any other
+    // text or when the code page does not write ASCII as itself.
+    bool encodeAscii(QStringView text, char* out) const;
     QString decode(const QByteArray& bytes) const;
     QString decode(const char* data, qsizetype size) const;
 

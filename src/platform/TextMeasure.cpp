@@ -45,10 +45,11 @@ int CharWidths::width(QStringView text) const
 
 const CharWidths& CharWidths::of(const QFont& font)
 {
-    static QHash<QString, std::shared_ptr<CharWidths>> cache;
+    // Each thread measures with fonts of its own.
+    thread_local QHash<QString, std::shared_ptr<CharWidths>> cache;
     // Text objects in a row mostly share their font: the last one is
     // compared first, which is much cheaper than building the font's key.
-    static std::shared_ptr<CharWidths> last;
+    thread_local std::shared_ptr<CharWidths> last;
     if (last && last->font_ == font && last->font_.letterSpacing() == font.letterSpacing())
         return *last;
     const QString key = font.key() + QString::number(font.letterSpacing());

@@ -19,7 +19,7 @@ public:
     int width(QStringView text) const;
     int width(QChar c) const;
 
-    // The shared instance for a font, made on first use.
+    // The thread's instance for a font, made on first use.
     static const CharWidths& of(const QFont& font);
 
 private:

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QtEndian>
 #include <cstring>
+#include <iterator>
 
 namespace km {
 
@@ -75,10 +76,8 @@ void StreamReader::skip(qint64 count)
     seek(pos() + count);
 }
 
-std::uint8_t StreamReader::ReadByte()
+std::uint8_t StreamReader::readByteSlow()
 {
-    if (inMemory_ && at_ < size_)
-        return static_cast<std::uint8_t>(memory_[at_++]);
     std::uint8_t b = 0;
     readExactly(&b, 1);
     return b;
@@ -86,14 +85,14 @@ std::uint8_t StreamReader::ReadByte()
 
 bool StreamReader::ReadBoolean() { return ReadByte() != 0; }
 
-std::uint16_t StreamReader::ReadWord()
+std::uint16_t StreamReader::readWordSlow()
 {
     uchar b[2];
     readExactly(b, 2);
     return qFromLittleEndian<std::uint16_t>(b);
 }
 
-std::int32_t StreamReader::ReadInteger()
+std::int32_t StreamReader::readIntegerSlow()
 {
     uchar b[4];
     readExactly(b, 4);
@@ -150,7 +149,27 @@ QString StreamReader::readText(qint64 count)
 QString StreamReader::ReadString()
 {
     const std::uint16_t n = ReadWord();
-    QString text = readText(n);
+    QString text;
+    if (inMemory_ && n > 0 && n <= static_cast<qsizetype>(sizeof(RecentText::bytes)) && n <= size_ - at_) {
+        const char* bytes = memory_ + at_;
+        for (const RecentText& recent : recent_) {
+            if (recent.size == n && std::memcmp(recent.bytes, bytes, n) == 0) {
+                text = recent.text;
+                break;
+            }
+        }
+        if (text.isNull()) {
+            text = TextCodec::current().decode(bytes, n);
+            RecentText& slot = recent_[nextRecent_];
+            nextRecent_ = (nextRecent_ + 1) % static_cast<int>(std::size(recent_));
+            slot.size = n;
+            std::memcpy(slot.bytes, bytes, n);
+            slot.text = text;
+        }
+        at_ += n;
+    } else {
+        text = readText(n);
+    }
     ReadByte();  // terminating 0
     return text;
 }

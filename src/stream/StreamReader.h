@@ -6,6 +6,7 @@
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <QtEndian>
 #include <cstdint>
 #include <memory>
 
@@ -45,10 +46,30 @@ public:
     void seek(qint64 pos);
     void skip(qint64 count);
 
-    std::uint8_t ReadByte();
+    // Reading from memory takes the inline path.
+    std::uint8_t ReadByte()
+    {
+        if (inMemory_ && at_ < size_)
+            return static_cast<std::uint8_t>(memory_[at_++]);
+        return readByteSlow();
+    }
     bool ReadBoolean();
-    std::uint16_t ReadWord();
-    std::int32_t ReadInteger();
+    std::uint16_t ReadWord()
+    {
+        if (inMemory_ && size_ - at_ >= 2) {
+            at_ += 2;
+            return qFromLittleEndian<std::uint16_t>(memory_ + at_ - 2);
+        }
+        return readWordSlow();
+    }
+    std::int32_t ReadInteger()
+    {
+        if (inMemory_ && size_ - at_ >= 4) {
+            at_ += 4;
+            return qFromLittleEndian<std::int32_t>(memory_ + at_ - 4);
+        }
+        return readIntegerSlow();
+    }
     float ReadSingle();
     double ReadDouble();
     QByteArray ReadBytes(qint64 count);
@@ -67,6 +88,9 @@ public:
     QStringList ReadVersionedMemo() { QStringList l; ReadVersionedMemo(l); return l; }
 
 private:
+    std::uint8_t readByteSlow();
+    std::uint16_t readWordSlow();
+    std::int32_t readIntegerSlow();
     void readExactly(void* target, qint64 count);
     // `count` bytes of text at the current position, decoded.
     QString readText(qint64 count);
@@ -81,6 +105,15 @@ private:
     qint64 size_ = 0;
     qint64 at_ = 0;
     std::unique_ptr<QBuffer> buffer_;
+    // Short texts read lately (names, fonts come again and again), handed
+    // out again without decoding.
+    struct RecentText {
+        qsizetype size = -1;
+        char bytes[24];
+        QString text;
+    };
+    RecentText recent_[8];
+    int nextRecent_ = 0;
 };
 
 }  // namespace km

@@ -13,14 +13,20 @@ namespace km {
 
 StreamWriter::StreamWriter(QIODevice& device) : device_(&device) {}
 
-StreamWriter::StreamWriter(QByteArray& bytes) : bytes_(&bytes), at_(bytes.size()) {}
+StreamWriter::StreamWriter(QByteArray& bytes) : bytes_(&bytes), at_(bytes.size()), size_(bytes.size()) {}
 
 StreamWriter::StreamWriter(QByteArray& bytes, std::function<qint64()> origin)
-    : bytes_(&bytes), at_(bytes.size()), originOf_(std::move(origin))
+    : bytes_(&bytes), growsAhead_(true), at_(bytes.size()), size_(bytes.size()), originOf_(std::move(origin))
 {
 }
 
-StreamWriter::~StreamWriter() = default;
+StreamWriter::~StreamWriter() { trim(); }
+
+void StreamWriter::trim()
+{
+    if (bytes_ && bytes_->size() > size_)
+        bytes_->resize(size_);
+}
 
 void StreamWriter::settleOrigin()
 {
@@ -43,6 +49,7 @@ QIODevice& StreamWriter::device()
         settleOrigin();
         if (origin_ != 0)
             throw StreamError(QStringLiteral("A piece of a stream has no device of its own"));
+        trim();
         buffer_ = std::make_unique<QBuffer>(bytes_);
         buffer_->open(QIODevice::ReadWrite);
         buffer_->seek(at_);
@@ -52,7 +59,7 @@ QIODevice& StreamWriter::device()
     return *device_;
 }
 
-void StreamWriter::writeRaw(const void* data, qint64 count)
+void StreamWriter::writeSlow(const void* data, qint64 count)
 {
     if (count == 0)
         return;
@@ -60,13 +67,15 @@ void StreamWriter::writeRaw(const void* data, qint64 count)
         settleOrigin();
         const qint64 end = at_ + count;
         if (end > bytes_->size()) {
-            // Grown by doubling: records are written a few bytes at a time.
+            // Grown by doubling (and for a piece, all the room taken at
+            // once): records are written a few bytes at a time.
             if (end > bytes_->capacity())
                 bytes_->reserve(std::max<qint64>(end, 2 * bytes_->capacity() + 64));
-            bytes_->resize(end);
+            bytes_->resize(growsAhead_ ? bytes_->capacity() : end);
         }
         std::memcpy(bytes_->data() + at_, data, static_cast<size_t>(count));
         at_ = end;
+        size_ = std::max(size_, at_);
         return;
     }
     if (device_->write(static_cast<const char*>(data), count) != count)
@@ -81,29 +90,16 @@ void StreamWriter::seek(qint64 pos)
         if (pos < 0)
             throw StreamError(QStringLiteral("Cannot move to offset %1").arg(pos));
         // As on a buffer device: moving past the end fills the gap with zeros.
-        if (pos > bytes_->size())
-            bytes_->append(QByteArray(pos - bytes_->size(), '\0'));
+        if (pos > size_) {
+            trim();
+            bytes_->append(QByteArray(pos - size_, '\0'));
+            size_ = pos;
+        }
         at_ = pos;
         return;
     }
     if (!device_->seek(pos))
         throw StreamError(QStringLiteral("Cannot move to offset %1").arg(pos));
-}
-
-void StreamWriter::WriteByte(std::uint8_t value) { writeRaw(&value, 1); }
-
-void StreamWriter::WriteWord(std::uint16_t value)
-{
-    uchar b[2];
-    qToLittleEndian(value, b);
-    writeRaw(b, 2);
-}
-
-void StreamWriter::WriteInteger(std::int32_t value)
-{
-    uchar b[4];
-    qToLittleEndian(value, b);
-    writeRaw(b, 4);
 }
 
 void StreamWriter::WriteSingle(float value)
@@ -128,11 +124,19 @@ void StreamWriter::WriteBytes(const QByteArray& bytes) { writeRaw(bytes.constDat
 
 void StreamWriter::writeCounted(const QString& text, std::uint8_t after)
 {
+    // Short ASCII texts (names, fonts, most values) go without a copy.
+    char record[2 + 64 + 1];
+    if (text.size() <= 64 && TextCodec::current().encodeAscii(text, record + 2)) {
+        const qsizetype n = text.size();
+        qToLittleEndian(static_cast<std::uint16_t>(n), record);
+        record[2 + n] = static_cast<char>(after);
+        writeRaw(record, 2 + n + 1);
+        return;
+    }
     const QByteArray bytes = TextCodec::current().encode(text);
     if (bytes.size() > std::numeric_limits<std::uint16_t>::max())
         throw StreamError(QStringLiteral("Text of %1 bytes is too long to be stored (at most 65535)").arg(bytes.size()));
     // Length, bytes and the byte after them in one piece.
-    char record[2 + 64 + 1];
     const qsizetype n = bytes.size();
     if (n <= 64) {
         qToLittleEndian(static_cast<std::uint16_t>(n), record);

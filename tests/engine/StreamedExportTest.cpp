@@ -11,6 +11,7 @@
 #include "export/TextExport.h"
 #include "model/BandView.h"
 #include "model/MemoView.h"
+#include "platform/Error.h"
 #include "support/RecordingInteraction.h"
 
 #include <QDir>
@@ -108,6 +109,52 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"Text", "txt", [] { return std::make_unique<TkmTextExport>(); }},
                       FormatCase{"Html", "html", [] { return std::make_unique<TkmHTML2Export>(); }}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+// A CSV filter whose page export fails at one page; it exports on a thread
+// of its own, as CSV does.
+class FailingCsv : public TkmCSVExport {
+public:
+    explicit FailingCsv(int failingPage) : failingPage_(failingPage) {}
+    void EndExportPage() override
+    {
+        if (++pages == failingPage_)
+            throw km::Error(QStringLiteral("disk full at page %1").arg(pages));
+        TkmCSVExport::EndExportPage();
+    }
+    int pages = 0;
+
+private:
+    const int failingPage_;
+};
+
+// An error of the page export, on whichever thread it ran, stops the
+// preparation soon after, reaches the caller and leaves no file.
+TEST(StreamedExportFailure, StopsThePreparationAndLeavesNoFile)
+{
+    for (const int failingPage : {1, 3}) {
+        const RecordingScope recording;
+        QTemporaryDir folder;
+        TkmReport report;
+        buildList(report, 3000, false);
+        int pagesBegun = 0;
+        report.OnBeginPage = [&pagesBegun](int) { ++pagesBegun; };
+        FailingCsv csv(failingPage);
+        csv.ShowDialog = false;
+        ASSERT_TRUE(csv.ExportsOnOwnThread());
+        const QString file = folder.filePath(QStringLiteral("out.csv"));
+        try {
+            report.PrepareAndExport(csv, file, {});
+            ADD_FAILURE() << "no error for page " << failingPage;
+        } catch (const km::Error& error) {
+            EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("disk full at page %1").arg(failingPage));
+        }
+        EXPECT_EQ(csv.pages, failingPage);
+        EXPECT_FALSE(QFile::exists(file));
+        // 3000 rows fill over a hundred pages; only the few formed ahead
+        // of the export were begun.
+        EXPECT_LT(pagesBegun, failingPage + 12);
+    }
+}
 
 // PDF files carry their time of making: the pages are compared as text.
 TEST(StreamedPdf, SamePagesAndTexts)

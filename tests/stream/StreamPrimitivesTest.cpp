@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <QBuffer>
+#include <QtEndian>
 
 using kmtest::bytes;
 
@@ -54,6 +55,52 @@ TEST(StreamPrimitives, StringLayouts)
     kmtest::ReadBuffer in(bytes({2, 0, 0xB1, 0xA8, 0}));
     km::StreamReader r(in.device());
     EXPECT_EQ(r.ReadString(), QStringLiteral("报"));
+}
+
+// A record as the prepared pages write them: texts short and long, ASCII
+// and not, numbers, and an offset patched in afterwards.
+void writeRecord(km::StreamWriter& w)
+{
+    const qint64 start = w.pos();
+    w.WriteInteger(0);  // end offset, patched below
+    w.WriteString(QStringLiteral("Memo1"));
+    w.WriteString(QStringLiteral("报表"));
+    w.WriteString(QString(100, QLatin1Char('x')));
+    w.WriteMemo({QStringLiteral("a"), QString(), QStringLiteral("c")});
+    for (int i = 0; i < 200; ++i)
+        w.WriteWord(static_cast<std::uint16_t>(i));
+    const qint64 end = w.pos();
+    w.seek(start);
+    w.WriteInteger(static_cast<std::int32_t>(end));
+    w.seek(end);
+    w.WriteByte(7);
+}
+
+// Writing into bytes (whole, or a piece of a larger stream) gives exactly
+// what a device gets; a plain writer's bytes are exact at any time, a
+// piece's once its writer is gone.
+TEST(StreamPrimitives, WritersIntoMemoryMatchADevice)
+{
+    const QByteArray expected = written(writeRecord);
+    {
+        QByteArray bytes;
+        km::StreamWriter w(bytes);
+        writeRecord(w);
+        EXPECT_EQ(bytes, expected);
+    }
+    constexpr qint64 kOrigin = 1000;
+    QByteArray piece;
+    {
+        km::StreamWriter w(piece, [] { return kOrigin; });
+        writeRecord(w);
+        EXPECT_EQ(w.pos(), kOrigin + expected.size());
+    }
+    // Offsets count from the larger stream's start.
+    QByteArray shifted = expected;
+    char end[4];
+    qToLittleEndian(static_cast<std::int32_t>(kOrigin + expected.size() - 1), end);
+    shifted.replace(0, 4, QByteArray(end, 4));
+    EXPECT_EQ(piece, shifted);
 }
 
 TEST(StreamPrimitives, IntegersAreLittleEndian)
