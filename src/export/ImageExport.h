@@ -30,6 +30,8 @@ public:
 
     bool WritesMainFile() const override { return false; }
     bool TakesPagesAsFormed() const override { return true; }
+    // Text objects are painted whole onto the page's picture.
+    bool TakesTextLines() const override { return false; }
     bool AcceptPageRange(const TkmPageRange& range) override;
 
     void BeginExportDoc() override;

@@ -28,6 +28,8 @@ public:
     ~TkmPDFExport() override;
     QString ClassName() const override { return QStringLiteral("TkmPDFExport"); }
     bool TakesPagesAsFormed() const override { return true; }
+    // Text objects are drawn whole onto the PDF page.
+    bool TakesTextLines() const override { return false; }
 
     // Drawing resolution in dots per inch.
     static constexpr int kResolution = 1200;

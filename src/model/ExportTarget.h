@@ -33,6 +33,9 @@ public:
     // are placed by the right edge of drawRect alone: their left ends are
     // then not measured, and x is the right end of the box inside its gaps.
     virtual bool PlacesRightAlignedLinesByBox() const { return false; }
+    // False for targets that draw text objects themselves and want none of
+    // their lines: the objects then skip laying their lines out.
+    virtual bool TakesTextLines() const { return true; }
 
     // A painter on a one-pixel picture that text objects lay their lines
     // out on while they are exported; made on first use and kept, so that

@@ -12,6 +12,8 @@ void TkmView::ExportItem(TkmExportTarget& target) { target.ExportObject(Left, To
 void TkmMemoView::ExportItem(TkmExportTarget& target)
 {
     TkmView::ExportItem(target);
+    if (!target.TakesTextLines())
+        return;
     // Painting for an exporter draws nothing; every line goes to the target.
     const km::ScopedValue<bool> exporting(ToExporter, true);
     const km::ScopedValue<const TkmExportTarget*> exportTarget(exportTarget_, &target);
