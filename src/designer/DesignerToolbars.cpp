@@ -425,8 +425,8 @@ QToolBar* TkmDesignerForm::createObjectsBar()
     const auto& addIns = AddInObjects();
     for (int i = 0; i < addIns.size(); ++i) {
         const TkmAddInObjectInfo& info = addIns.at(i);
-        const QIcon icon = info.ButtonPicture.isNull() ? Icon(addInIcon(info))
-                                                       : QIcon(QPixmap::fromImage(info.ButtonPicture));
+        const QImage picture = info.ButtonPicture();
+        const QIcon icon = picture.isNull() ? Icon(addInIcon(info)) : QIcon(QPixmap::fromImage(picture));
         add(toolAddIn + i, icon, addInHint(info));
         bar->widgetForAction(paletteActions_.value(toolAddIn + i))->setProperty("kmTag", 5);
     }

@@ -22,7 +22,6 @@ bool Is(const QString& name, const char* upper) { return name.compare(QLatin1Str
 TkmADODatabase::TkmADODatabase() : connection_(std::make_unique<km::Connection>(&DialogForm()))
 {
     NamePrefix = QStringLiteral("Database");
-    Icon = ControlPicture(ClassName());
     Flags |= 0x4000;
     DataComponent = connection_.get();
     connection_->PasswordPrompt = [] { return Interaction().AskPassword(); };
@@ -33,6 +32,8 @@ TkmADODatabase::TkmADODatabase() : connection_(std::make_unique<km::Connection>(
 }
 
 TkmADODatabase::~TkmADODatabase() = default;
+
+QImage TkmADODatabase::Icon() const { return ControlPicture(ClassName()); }
 
 void TkmADODatabase::RegisterProperties()
 {

@@ -13,6 +13,7 @@ public:
     ~TkmADODatabase() override;
 
     QString ClassName() const override { return QStringLiteral("TkmADODatabase"); }
+    QImage Icon() const override;
 
     void RegisterProperties() override;
     void AssignProperty(const QString& name, const km::Variant& value) override;

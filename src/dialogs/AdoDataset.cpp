@@ -4,6 +4,7 @@
 
 #include "data/Components.h"
 #include "data/Connection.h"
+#include "dialogs/ControlPictures.h"
 #include "dialogs/DataComponentLog.h"
 #include "stream/StreamReader.h"
 #include "stream/StreamWriter.h"
@@ -27,6 +28,8 @@ TkmADODataset::TkmADODataset(std::unique_ptr<km::DataSet> data)
     DataComponent = data_.get();
     Flags |= 0x4000;
 }
+
+QImage TkmADODataset::Icon() const { return ControlPicture(ClassName()); }
 
 TkmADODataset::~TkmADODataset()
 {

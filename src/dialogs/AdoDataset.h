@@ -17,6 +17,8 @@ class TkmADODataset : public TkmNonVisualControl {
 public:
     ~TkmADODataset() override;
 
+    QImage Icon() const override;
+
     void RegisterProperties() override;
     void AssignProperty(const QString& name, const km::Variant& value) override;
     km::Variant ReadProperty(const QString& name) override;

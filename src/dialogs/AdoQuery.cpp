@@ -1,6 +1,5 @@
 #include "dialogs/AdoQuery.h"
 
-#include "dialogs/ControlPictures.h"
 
 #include "model/EngineState.h"
 #include "model/Page.h"
@@ -76,7 +75,6 @@ const QStringList& ParamTypeNames()
 TkmADOQuery::TkmADOQuery() : TkmADODataset(std::make_unique<km::QueryDataSet>())
 {
     NamePrefix = QStringLiteral("Query");
-    Icon = ControlPicture(ClassName());
     Query().BeforeOpen = [this] { AssignParameters(); };
 }
 

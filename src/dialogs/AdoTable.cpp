@@ -1,6 +1,5 @@
 #include "dialogs/AdoTable.h"
 
-#include "dialogs/ControlPictures.h"
 
 #include "dialogs/DataLinks.h"
 
@@ -18,7 +17,6 @@ bool Is(const QString& name, const char* upper) { return name.compare(QLatin1Str
 TkmADOTable::TkmADOTable() : TkmADODataset(std::make_unique<km::TableDataSet>())
 {
     NamePrefix = QStringLiteral("Table");
-    Icon = ControlPicture(ClassName());
 }
 
 void TkmADOTable::RegisterProperties()

@@ -20,7 +20,8 @@ template <class T>
 void registerControl(const char* className, int hint)
 {
     const QString name = QString::fromLatin1(className);
-    RegisterControl(name, [] { return std::make_unique<T>(); }, ControlPicture(name), QString::number(hint));
+    RegisterControl(
+        name, [] { return std::make_unique<T>(); }, [name] { return ControlPicture(name); }, QString::number(hint));
 }
 
 }  // namespace

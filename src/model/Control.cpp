@@ -70,6 +70,6 @@ void TkmNonVisualControl::PaintControl()
     const QRect box(Left, Top, Width, Height);
     p.setPen(QPen(Qt::darkGray, 1));
     p.drawRect(box.adjusted(0, 0, -1, -1));
-    if (!Icon.isNull())
-        p.drawImage(box.adjusted(2, 2, -2, -2), Icon);
+    if (const QImage icon = Icon(); !icon.isNull())
+        p.drawImage(box.adjusted(2, 2, -2, -2), icon);
 }

@@ -36,7 +36,8 @@ public:
     void AssignProperty(const QString& name, const km::Variant& value) override;
     void PaintControl() override;
 
-    QImage Icon;
+    // The picture shown for the component (drawn when it is painted).
+    virtual QImage Icon() const { return {}; }
     // The data-access component the view stands for.
     QPointer<QObject> DataComponent;
     // Links to other components by name, resolved after a template is loaded.

@@ -22,26 +22,26 @@ QHash<std::uint8_t, TkmViewFactory>& viewKinds()
     return kinds;
 }
 
-void registerAddIn(const QString& className, TkmViewFactory factory, const QImage& picture, const QString& hint,
+void registerAddIn(const QString& className, TkmViewFactory factory, TkmPictureMaker picture, const QString& hint,
                    bool isControl)
 {
     for (const TkmAddInObjectInfo& info : addIns()) {
         if (info.ClassName == className)
             return;
     }
-    addIns().append(TkmAddInObjectInfo{className, std::move(factory), picture, hint, isControl});
+    addIns().append(TkmAddInObjectInfo{className, std::move(factory), std::move(picture), hint, isControl});
 }
 
 }  // namespace
 
-void RegisterObject(const QString& className, TkmViewFactory factory, const QImage& picture, const QString& hint)
+void RegisterObject(const QString& className, TkmViewFactory factory, TkmPictureMaker picture, const QString& hint)
 {
-    registerAddIn(className, std::move(factory), picture, hint, false);
+    registerAddIn(className, std::move(factory), std::move(picture), hint, false);
 }
 
-void RegisterControl(const QString& className, TkmViewFactory factory, const QImage& picture, const QString& hint)
+void RegisterControl(const QString& className, TkmViewFactory factory, TkmPictureMaker picture, const QString& hint)
 {
-    registerAddIn(className, std::move(factory), picture, hint, true);
+    registerAddIn(className, std::move(factory), std::move(picture), hint, true);
 }
 
 void UnregisterObject(const QString& className)

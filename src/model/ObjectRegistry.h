@@ -9,19 +9,25 @@
 #include <memory>
 
 using TkmViewFactory = std::function<std::unique_ptr<TkmView>()>;
+// Draws a class's palette picture when a window first asks for it, so that a
+// program without windows never draws one.
+using TkmPictureMaker = std::function<QImage()>;
 
 // An add-in object class: shapes, rich text, dialog controls, data components.
 struct TkmAddInObjectInfo {
     QString ClassName;
     TkmViewFactory Create;
-    QImage ButtonPicture;
+    TkmPictureMaker MakeButtonPicture;
     QString ButtonHint;
     bool IsControl = false;  // a dialog-page control
+
+    // Null when the class has none.
+    QImage ButtonPicture() const { return MakeButtonPicture ? MakeButtonPicture() : QImage(); }
 };
 
 // Add-in classes in registration order; a class is listed once.
-void RegisterObject(const QString& className, TkmViewFactory factory, const QImage& picture, const QString& hint);
-void RegisterControl(const QString& className, TkmViewFactory factory, const QImage& picture, const QString& hint);
+void RegisterObject(const QString& className, TkmViewFactory factory, TkmPictureMaker picture, const QString& hint);
+void RegisterControl(const QString& className, TkmViewFactory factory, TkmPictureMaker picture, const QString& hint);
 void UnregisterObject(const QString& className);
 const QList<TkmAddInObjectInfo>& AddInObjects();
 

@@ -103,6 +103,6 @@ void TkmRichView::WriteXmlAttributes(QIODevice& stream) const
 
 void RegisterRichView()
 {
-    RegisterObject(QStringLiteral("TkmRichView"), [] { return std::make_unique<TkmRichView>(); }, QImage(),
+    RegisterObject(QStringLiteral("TkmRichView"), [] { return std::make_unique<TkmRichView>(); }, nullptr,
                    QStringLiteral("55223"));
 }

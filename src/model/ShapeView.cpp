@@ -120,6 +120,6 @@ void TkmShapeView::PaintShape(QPainter& p) const
 
 void RegisterShapeView()
 {
-    RegisterObject(QStringLiteral("TkmShapeView"), [] { return std::make_unique<TkmShapeView>(); }, QImage(),
+    RegisterObject(QStringLiteral("TkmShapeView"), [] { return std::make_unique<TkmShapeView>(); }, nullptr,
                    QStringLiteral("55226"));
 }

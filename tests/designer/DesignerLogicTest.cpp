@@ -407,7 +407,7 @@ TEST(DesignerInsertion, OnePerPageObjectsAreRefusedTheSecondTime)
         auto view = std::make_unique<TkmShapeView>();
         view->Flags |= 0x2000;
         return view;
-    }, QImage(), QStringLiteral("one per page"));
+    }, nullptr, QStringLiteral("one per page"));
     const int index = [] {
         const auto& addIns = AddInObjects();
         for (int i = 0; i < addIns.size(); ++i) {

@@ -446,7 +446,7 @@ TEST(ControlRegistration, PalettePicturesAndHints)
         ASSERT_NE(found, nullptr) << className;
         EXPECT_TRUE(found->IsControl);
         EXPECT_EQ(found->ButtonHint, QLatin1String(hint));
-        EXPECT_FALSE(found->ButtonPicture.isNull()) << className;
+        EXPECT_FALSE(found->ButtonPicture().isNull()) << className;
         EXPECT_FALSE(LoadText(found->ButtonHint.toInt()).isEmpty()) << className;
     }
 }

@@ -43,7 +43,7 @@ public:
 
 inline void RegisterTestPicture()
 {
-    RegisterObject(QStringLiteral("TestPicture"), [] { return std::make_unique<TestPicture>(); }, QImage(), QString());
+    RegisterObject(QStringLiteral("TestPicture"), [] { return std::make_unique<TestPicture>(); }, nullptr, QString());
 }
 
 }  // namespace kmtest
