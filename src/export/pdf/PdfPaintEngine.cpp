@@ -595,17 +595,9 @@ void PaintEngine::DrawGlyphs(const QTextItem& textItem, const QPointF& origin, G
                 content_.push_back('[');
                 open = true;
             }
-            if (!open) {
-                appendNumber(content_, stretch);
-                content_.append(shear);
-                AppendPoint(QPointF(x, y));
-                content_.append("Tm\n[");
-                open = true;
-                lineY = y;
-                startX = x;
-                penU = 0;
-            } else if (std::abs(y - lineY) > 0.01) {
+            if (open && std::abs(y - lineY) > 0.01)
                 close();
+            if (!open) {
                 appendNumber(content_, stretch);
                 content_.append(shear);
                 AppendPoint(QPointF(x, y));
