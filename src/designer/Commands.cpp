@@ -44,7 +44,7 @@ const std::vector<TkmCommandInfo> kCommands = {
     {C::ToggleObjectsBar, "actToggleObjectsBar", M::Toolbars, 53183, 0, 0, "", nullptr, nullptr, true, false},
     {C::ToggleAlignmentBar, "actToggleAlignmentBar", M::Toolbars, 53185, 0, 0, "", nullptr, nullptr, true, false},
     {C::ToggleToolsBar, "actToggleToolsBar", M::Toolbars, 53186, 0, 0, "", nullptr, nullptr, true, false},
-    {C::TogglePropertyWindow, "actToggleInspector", M::Toolbars, 53184, 0, 0, "", nullptr, nullptr, true, false},
+    {C::TogglePropertyWindow, "actTogglePropertyWindow", M::Toolbars, 53184, 0, 0, "", nullptr, nullptr, true, false},
     {C::ToggleFieldList, "actToggleFieldList", M::Toolbars, 53450, 0, 0, "", nullptr, nullptr, true, true},
     {C::InsertFields, "actInsertFields", M::ExtraTools, 55305, 0, 55305, "", "insert-fields", nullptr, false, true},
     {C::Options, "actOptions", M::Tools, 53179, 0, 0, "", nullptr, "configure", false, false},
@@ -53,7 +53,7 @@ const std::vector<TkmCommandInfo> kCommands = {
     {C::DevelopmentGuide, "actDevelopmentGuide", M::Help, 53194, 0, 0, "Ctrl+Shift+F1", nullptr, nullptr, false,
      false},
     {C::About, "actAbout", M::Help, 53187, 0, 0, "", nullptr, "help-about", false, false},
-    {C::Inspector, "actInspector", M::None, 0, 0, 0, "F11", nullptr, nullptr, false, false},
+    {C::ShowPropertyWindow, "actShowPropertyWindow", M::None, 0, 0, 0, "F11", nullptr, nullptr, false, false},
     {C::FieldList, "actFieldList", M::None, 0, 0, 0, "Ins", nullptr, nullptr, false, true},
 };
 

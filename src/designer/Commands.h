@@ -40,7 +40,7 @@ enum class TkmCommand {
     HelpTool,
     DevelopmentGuide,
     About,
-    Inspector,
+    ShowPropertyWindow,
     FieldList,
     ToggleStandardBar,
     ToggleTextBar,

@@ -1,5 +1,5 @@
 // The designer window's side of the editors: the named editors behind the
-// inspector's buttons, the services the editors of dialog objects borrow,
+// property window's buttons, the services the editors of dialog objects borrow,
 // and the insert-database-fields tool.
 
 #include "designer/BandOrder.h"

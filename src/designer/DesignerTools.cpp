@@ -54,7 +54,7 @@ TkmDesignerTools::TkmDesignerTools(TkmDesignerForm& form) : QObject(&form), form
     form_.SetCommandHandler(C::Copy, [this] { Copy(); });
     form_.SetCommandHandler(C::Cut, [this] { Cut(); });
     form_.SetCommandHandler(C::Paste, [this] { Paste(); }, [] { return !TkmObjectClipboard::Instance().Empty(); });
-    form_.SetCommandHandler(C::Inspector, [this] { TogglePropertyWindow(); });
+    form_.SetCommandHandler(C::ShowPropertyWindow, [this] { TogglePropertyWindow(); });
     form_.SetCommandHandler(C::TogglePropertyWindow, [this] {
         if (propertyWindow_)
             propertyWindow_->setVisible(form_.Command(TkmCommand::TogglePropertyWindow)->isChecked());

@@ -26,7 +26,6 @@ public:
     static TkmDesignerTools* Of(const TkmDesignerForm& form);
 
     TkmUndoHistory& History() { return history_; }
-    TkmInspForm* Inspector() const { return propertyWindow_; }
 
     void Undo();
     void Redo();

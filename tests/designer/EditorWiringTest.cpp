@@ -1,4 +1,4 @@
-// The designer window with its editors: the inspector's "…" button opens
+// The designer window with its editors: the property window's "…" button opens
 // the editor its property names, the insert-database-fields tool lays out
 // the chosen fields, and what the editors change can be undone.
 
@@ -66,7 +66,7 @@ protected:
     TkmPropGrid* grid() const { return form_->findChild<TkmInspForm*>()->Grid(); }
     TkmUndoHistory& history() const { return TkmDesignerTools::Of(*form_)->History(); }
 
-    // Clicks the property's row in the inspector, then its "…" button.
+    // Clicks the property's row in the property window, then its "…" button.
     void openEditorOf(const QString& property)
     {
         int row = 0;
@@ -112,7 +112,7 @@ TEST_F(EditorWiring, TheTagButtonOpensTheTagEditorAndUndoTakesTheNewTagBack)
         auto* edit = w->findChild<QLineEdit*>(QStringLiteral("Tag"));
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("[Total]"));
-        grab(w, QStringLiteral("tag-from-inspector"));
+        grab(w, QStringLiteral("tag-from-property-window"));
         QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("OkB")), Qt::LeftButton);
     });
     openEditorOf(QStringLiteral("Tag"));
@@ -145,7 +145,7 @@ TEST_F(EditorWiring, TheItemsButtonOfAListBoxOpensTheLinesEditorAndItsChangeCanB
         text->moveCursor(QTextCursor::End);
         QTest::keyClick(text, Qt::Key_Return);
         QTest::keyClicks(text, QStringLiteral("South"));
-        grab(w, QStringLiteral("items-from-inspector"));
+        grab(w, QStringLiteral("items-from-property-window"));
         QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("OkBtn")), Qt::LeftButton);
     });
     openEditorOf(QStringLiteral("Items"));

@@ -1,4 +1,4 @@
-// The object inspector, the editing commands and the toolbars of the
+// The property window, the editing commands and the toolbars of the
 // designer window, driven with real mouse and key events.
 
 #include "designer/Clipboard.h"
@@ -53,7 +53,7 @@ QString grabDir()
     return dir;
 }
 
-class InspectorWindow : public ::testing::Test {
+class PropertyWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -78,8 +78,8 @@ protected:
         QApplication::processEvents();
         return form_->Surface();
     }
-    TkmInspForm* inspector() const { return form_->findChild<TkmInspForm*>(); }
-    TkmPropGrid* grid() const { return inspector()->Grid(); }
+    TkmInspForm* propertyWindow() const { return form_->findChild<TkmInspForm*>(); }
+    TkmPropGrid* grid() const { return propertyWindow()->Grid(); }
     QAction* action(const char* name) const { return form_->findChild<QAction*>(QLatin1String(name)); }
     TkmDesignerTools& tools() const { return *TkmDesignerTools::Of(*form_); }
 
@@ -122,7 +122,7 @@ protected:
     std::unique_ptr<TkmDesignerForm> form_;
 };
 
-TEST_F(InspectorWindow, TwoTextObjectsShareTheirPropertiesAndTakeOneFontName)
+TEST_F(PropertyWindow, TwoTextObjectsShareTheirPropertiesAndTakeOneFontName)
 {
     auto* a = static_cast<TkmMemoView*>(addObject(*report_.Pages[0], okMemo, 40, 40, 96, 20));
     auto* b = static_cast<TkmMemoView*>(addObject(*report_.Pages[0], okMemo, 40, 100, 96, 20));
@@ -142,11 +142,11 @@ TEST_F(InspectorWindow, TwoTextObjectsShareTheirPropertiesAndTakeOneFontName)
     EXPECT_EQ(b->Font.name, QStringLiteral("Arial"));
     EXPECT_EQ(shown(QStringLiteral("Font.Name")), QStringLiteral("Arial"));
     EXPECT_TRUE(form_->Modified());
-    inspector()->move(form_->geometry().topRight());
-    EXPECT_TRUE(inspector()->grab().save(grabDir() + QStringLiteral("/inspector-two-memos.png")));
+    propertyWindow()->move(form_->geometry().topRight());
+    EXPECT_TRUE(propertyWindow()->grab().save(grabDir() + QStringLiteral("/property-window-two-memos.png")));
 }
 
-TEST_F(InspectorWindow, PositionsInMillimetresAndColoursByNameOrHex)
+TEST_F(PropertyWindow, PositionsInMillimetresAndColoursByNameOrHex)
 {
     TkmView* memo = addObject(*report_.Pages[0], okMemo, 36, 40, 96, 20);
     memo->FillColor = 0x123456;
@@ -167,7 +167,7 @@ TEST_F(InspectorWindow, PositionsInMillimetresAndColoursByNameOrHex)
     EXPECT_EQ(shown(QStringLiteral("FrameColor")), QStringLiteral("clRed"));
 }
 
-TEST_F(InspectorWindow, AValueThatIsNotItsTypeChangesNothingAndLeavesNoUndoEntry)
+TEST_F(PropertyWindow, AValueThatIsNotItsTypeChangesNothingAndLeavesNoUndoEntry)
 {
     TkmView* memo = addObject(*report_.Pages[0], okMemo, 40, 40, 96, 20);
     show();
@@ -185,7 +185,7 @@ TEST_F(InspectorWindow, AValueThatIsNotItsTypeChangesNothingAndLeavesNoUndoEntry
     EXPECT_EQ(tools().History().UndoBuffer().Count(), entries) << "a change refused by a lock records nothing";
 }
 
-TEST_F(InspectorWindow, RenamingSkipsUsedAndEmptyNamesAndRenamesChildBandLinks)
+TEST_F(PropertyWindow, RenamingSkipsUsedAndEmptyNamesAndRenamesChildBandLinks)
 {
     TkmPage& first = *report_.Pages[0];
     auto* master = static_cast<TkmBandView*>(addObject(first, okBand, 0, 100, 700, 40));
@@ -208,7 +208,7 @@ TEST_F(InspectorWindow, RenamingSkipsUsedAndEmptyNamesAndRenamesChildBandLinks)
     EXPECT_EQ(master->ChildBand, QStringLiteral("Details"));
 }
 
-TEST_F(InspectorWindow, DoubleClicksFlipBooleansAndCycleEnumerations)
+TEST_F(PropertyWindow, DoubleClicksFlipBooleansAndCycleEnumerations)
 {
     TkmView* memo = addObject(*report_.Pages[0], okMemo, 40, 40, 96, 20);
     memo->FrameStyle = psDouble;
@@ -230,17 +230,17 @@ TEST_F(InspectorWindow, DoubleClicksFlipBooleansAndCycleEnumerations)
     QTest::mouseClick(grid()->Button(), Qt::LeftButton);
     TkmPopupListBox* popup = grid()->PopupList();
     ASSERT_TRUE(popup->isVisible());
-    EXPECT_TRUE(popup->grab().save(grabDir() + QStringLiteral("/inspector-popup.png")));
+    EXPECT_TRUE(popup->grab().save(grabDir() + QStringLiteral("/property-window-popup.png")));
     QTest::keyClick(popup->List(), Qt::Key_Down);
     QTest::keyClick(popup->List(), Qt::Key_Return);
     EXPECT_EQ(memo->FrameStyle, psDash);
 }
 
-TEST_F(InspectorWindow, WithNothingSelectedThePageIsInspectedAndAskedBeforeItsObjectsGo)
+TEST_F(PropertyWindow, WithNothingSelectedThePageIsShownAndAskedBeforeItsObjectsGo)
 {
     addObject(*report_.Pages[0], okMemo, 40, 40, 96, 20);
     show();
-    EXPECT_EQ(inspector()->ObjectBox()->OnFill ? QStringLiteral("ok") : QString(), QStringLiteral("ok"));
+    EXPECT_EQ(propertyWindow()->ObjectBox()->OnFill ? QStringLiteral("ok") : QString(), QStringLiteral("ok"));
     EXPECT_TRUE(rowNames().contains(QStringLiteral("Orientation")));
     type(QStringLiteral("Type"), QStringLiteral("ptDialog"));
     EXPECT_EQ(page().PageType, ptReport) << "answered No";
@@ -251,24 +251,24 @@ TEST_F(InspectorWindow, WithNothingSelectedThePageIsInspectedAndAskedBeforeItsOb
     EXPECT_EQ(report_.Pages[0]->Count(), 0);
 }
 
-TEST_F(InspectorWindow, F11ShowsTheHiddenInspector)
+TEST_F(PropertyWindow, F11ShowsTheHiddenPropertyWindow)
 {
     show();
-    inspector()->hide();
+    propertyWindow()->hide();
     QTest::keyClick(surface(), Qt::Key_F11);
-    EXPECT_TRUE(inspector()->isVisible());
-    inspector()->ToggleCollapsed();
-    EXPECT_TRUE(inspector()->Collapsed());
+    EXPECT_TRUE(propertyWindow()->isVisible());
+    propertyWindow()->ToggleCollapsed();
+    EXPECT_TRUE(propertyWindow()->Collapsed());
     QTest::keyClick(surface(), Qt::Key_F11);
-    EXPECT_FALSE(inspector()->Collapsed());
+    EXPECT_FALSE(propertyWindow()->Collapsed());
 }
 
-TEST_F(InspectorWindow, TheObjectBoxSelectsAnObjectOrGoesToAPage)
+TEST_F(PropertyWindow, TheObjectBoxSelectsAnObjectOrGoesToAPage)
 {
     TkmView* memo = addObject(*report_.Pages[0], okMemo, 40, 40, 96, 20);
     km::design::AddReportPage(report_.Pages);
     show();
-    TkmObjectCombo* box = inspector()->ObjectBox();
+    TkmObjectCombo* box = propertyWindow()->ObjectBox();
     box->showPopup();
     EXPECT_EQ(box->count(), 3);
     box->hidePopup();
@@ -279,7 +279,7 @@ TEST_F(InspectorWindow, TheObjectBoxSelectsAnObjectOrGoesToAPage)
     EXPECT_EQ(form_->CurrentPageIndex(), 1);
 }
 
-class EditingCommands : public InspectorWindow {};
+class EditingCommands : public PropertyWindow {};
 
 TEST_F(EditingCommands, CutThenOneUndoRestoresTheObjectsOnce)
 {
