@@ -33,6 +33,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -150,6 +151,31 @@ double SqliteCsvSeconds(int rows, const QString& outFile)
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
+// Times `exportList` (preparing the list of `rows` records and exporting it
+// through a new Filter) once per iteration, in wall time: the seconds of the
+// last run and the pages it made.
+template <class Filter, class Run>
+std::pair<double, int> TimeExports(benchmark::State& state, int rows, Run exportList)
+{
+    double seconds = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TkmReport report;
+        BuildList(report, rows, false);
+        Filter filter;
+        filter.ShowDialog = false;
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        if (!exportList(report, filter))
+            state.SkipWithError("preparation or export failed");
+        seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        pages = report.PreparedPages.Count();
+    }
+    return {seconds, pages};
+}
+
 // Prepare + CSV export of the list against the floor, in wall time: the
 // pages prepared and kept, then exported (streamed 0), or exported while
 // they are prepared (streamed 1, as kmreport export does).
@@ -166,24 +192,11 @@ void BM_PrepareAndExportCsv(benchmark::State& state)
         state.SkipWithError("sqlite3 is not installed");
         return;
     }
-    int pages = 0;
-    double seconds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        TkmReport report;
-        BuildList(report, rows, false);
-        TkmCSVExport csv;
-        csv.ShowDialog = false;
-        state.ResumeTiming();
-        QElapsedTimer timer;
-        timer.start();
-        const QString file = folder.filePath(QStringLiteral("list.csv"));
-        if (streamed ? report.PrepareAndExport(csv, file, TkmPageRange()) != TkmPrepareResult::Prepared
-                     : !report.Prepare() || !report.ExportPrepared(csv, file))
-            state.SkipWithError("preparation or export failed");
-        seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        pages = report.PreparedPages.Count();
-    }
+    const QString file = folder.filePath(QStringLiteral("list.csv"));
+    const auto [seconds, pages] = TimeExports<TkmCSVExport>(state, rows, [&](TkmReport& report, TkmCSVExport& csv) {
+        return streamed ? report.PrepareAndExport(csv, file, TkmPageRange()) == TkmPrepareResult::Prepared
+                        : report.Prepare() && report.ExportPrepared(csv, file);
+    });
     state.counters["floor_ms"] = floor * 1000;
     state.counters["ratio"] = seconds / floor;
     state.counters["pages"] = pages;
@@ -202,23 +215,10 @@ void BM_PrepareAndExportPdf(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
     QTemporaryDir folder;
-    int pages = 0;
-    double seconds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        TkmReport report;
-        BuildList(report, rows, false);
-        TkmPDFExport pdf;
-        pdf.ShowDialog = false;
-        state.ResumeTiming();
-        QElapsedTimer timer;
-        timer.start();
-        if (report.PrepareAndExport(pdf, folder.filePath(QStringLiteral("list.pdf")), TkmPageRange()) !=
-            TkmPrepareResult::Prepared)
-            state.SkipWithError("preparation or export failed");
-        seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        pages = report.PreparedPages.Count();
-    }
+    const QString file = folder.filePath(QStringLiteral("list.pdf"));
+    const auto [seconds, pages] = TimeExports<TkmPDFExport>(state, rows, [&](TkmReport& report, TkmPDFExport& pdf) {
+        return report.PrepareAndExport(pdf, file, TkmPageRange()) == TkmPrepareResult::Prepared;
+    });
     state.counters["pages"] = pages;
     state.counters["pages/s"] = pages / seconds;
     state.counters["peakMB"] = static_cast<double>(PeakKb()) / 1024.0;

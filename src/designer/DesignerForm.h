@@ -23,7 +23,6 @@ class QScrollArea;
 class QToolBar;
 class QToolButton;
 class TkmDialogPageWindow;
-class TkmHelpWindow;
 class TkmPageTabs;
 class TkmStatusPanel;
 struct TkmEditorServices;
@@ -183,7 +182,6 @@ private:
     TkmDesignerPage* surface_ = nullptr;
     TkmStatusPanel* status_ = nullptr;
     QPointer<TkmDialogPageWindow> dialogWindow_;
-    QPointer<TkmHelpWindow> helpWindow_;
     QMenu* objectMenu_ = nullptr;
 
     QHash<TkmCommand, QAction*> actions_;

@@ -232,14 +232,7 @@ void TkmDesignerForm::selectAll()
 
 void TkmDesignerForm::showHelp(const QString& anchor)
 {
-    if (!helpWindow_)
-        helpWindow_ = new TkmHelpWindow(this);
-    if (!helpWindow_->Loaded()) {
-        Interaction().ShowError(LoadText(km::txt::ErrorCaption),
-                                QStringLiteral("The user's guide (user-guide.html) was not found next to the program."));
-        return;
-    }
-    helpWindow_->ShowAt(anchor);
+    TkmHelpWindow::ShowFor(*this, anchor);
 }
 
 void TkmDesignerForm::startHelpTool()

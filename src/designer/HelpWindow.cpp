@@ -59,6 +59,19 @@ TkmHelpWindow::TkmHelpWindow(QWidget* parent) : QDialog(parent), browser_(new QT
     }
 }
 
+void TkmHelpWindow::ShowFor(QWidget& owner, const QString& anchor)
+{
+    auto* help = owner.findChild<TkmHelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!help)
+        help = new TkmHelpWindow(&owner);
+    if (!help->Loaded()) {
+        Interaction().ShowError(LoadText(km::txt::ErrorCaption),
+                                QStringLiteral("The user's guide (user-guide.html) was not found next to the program."));
+        return;
+    }
+    help->ShowAt(anchor);
+}
+
 void TkmHelpWindow::ShowAt(const QString& anchor)
 {
     if (!anchor.isEmpty())

@@ -15,6 +15,10 @@ public:
     void ShowAt(const QString& anchor);
     bool Loaded() const { return loaded_; }
 
+    // Shows the guide at the anchor in the help window of `owner` (made on
+    // first use); says so when the guide is not found.
+    static void ShowFor(QWidget& owner, const QString& anchor);
+
     // Where the guide is: next to the program, in its share folder, or in
     // the source tree it was built from. Empty when none is found.
     static QString GuidePath();

@@ -46,6 +46,8 @@
 #include <memory>
 
 using namespace km::design;
+using kmtest::child;
+using kmtest::clickButton;
 
 namespace {
 
@@ -56,15 +58,6 @@ void grab(QWidget* window, const QString& name)
     EXPECT_TRUE(window->grab().save(out.filePath(name + QStringLiteral(".png"))));
 }
 
-template <typename T = QWidget>
-T* child(QWidget* window, const char* name)
-{
-    T* w = window->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-void clickButton(QWidget* window, const char* name) { QTest::mouseClick(child<QAbstractButton>(window, name), Qt::LeftButton); }
 
 // Check boxes and radio buttons answer on their box and text: a click near
 // their left end.

@@ -35,6 +35,8 @@
 #include <gtest/gtest.h>
 
 using km::design::EditRichText;
+using kmtest::child;
+using kmtest::clickButton;
 using km::design::TkmIndents;
 using Marker = km::design::TkmRulerGeometry::Marker;
 
@@ -45,15 +47,6 @@ namespace {
 const QByteArray kSample = R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1 Liberation Serif;}}\f0\fs20 plain {\b bold} )"
                            R"({\i\f1\fs28 italic}\par})";
 
-template <typename T = QWidget>
-T* child(QWidget* window, const char* name)
-{
-    T* w = window->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-void click(QWidget* window, const char* name) { QTest::mouseClick(child<QAbstractButton>(window, name), Qt::LeftButton); }
 
 QTextEdit* editorOf(QWidget* window) { return child<QTextEdit>(window, "RichEdit"); }
 
@@ -124,10 +117,10 @@ TEST_F(RichEditorWindow, TypedTextMadeBoldReachesTheObjectOnOkWithItsBracketsAsT
         QTextEdit* text = editorOf(w);
         QTest::keyClicks(text, QStringLiteral("Total: [Sum]"));
         QTest::keyClick(text, Qt::Key_Home, Qt::ShiftModifier);
-        click(w, "BoldB");
+        clickButton(w, "BoldB");
         EXPECT_TRUE(child<QAbstractButton>(w, "BoldB")->isChecked());
         grab(w, QStringLiteral("rich-editor"));
-        click(w, "OkB");
+        clickButton(w, "OkB");
     }));
     EXPECT_EQ(caption, QStringLiteral("Rich Edit "));
     EXPECT_EQ(view.RichText.text(), QStringLiteral("Total: [Sum]"));
@@ -155,7 +148,7 @@ TEST_F(RichEditorWindow, CancelOrAnUnchangedTextLeavesTheObjectsBytesAlone)
         EXPECT_FALSE(edit(view, [&](QWidget* w) {
             if (c.typeFirst)
                 QTest::keyClicks(editorOf(w), QStringLiteral("more"));
-            click(w, c.button);
+            clickButton(w, c.button);
         })) << c.button;
         EXPECT_EQ(view.RichText.saveRtf(), original) << c.button;
         EXPECT_FALSE(view.RichText.isEdited()) << c.button;
@@ -188,7 +181,7 @@ TEST_F(RichEditorWindow, TheToolBarFollowsTheCaret)
             if (c.italic)
                 grab(w, QStringLiteral("rich-editor-italic"));
         }
-        click(w, "CancelB");
+        clickButton(w, "CancelB");
     });
 }
 
@@ -221,7 +214,7 @@ TEST_F(RichEditorWindow, DraggingAMarkerOfTheRulerIndentsTheParagraph)
                 grab(w, QStringLiteral("rich-editor-ruler-drag"));
             QTest::mouseRelease(ruler, Qt::LeftButton, {}, to);
             shown = ruler->Indents();
-            click(w, "OkB");
+            clickButton(w, "OkB");
         })) << c.name;
         EXPECT_EQ(shown, c.expected) << c.name;
         const QTextBlock first = view.RichText.document().begin();
@@ -236,17 +229,17 @@ TEST_F(RichEditorWindow, AlignmentBulletsAndUndoFromTheToolBar)
     TkmRichView view;
     EXPECT_TRUE(edit(view, [&](QWidget* w) {
         QTest::keyClicks(editorOf(w), QStringLiteral("item"));
-        click(w, "CenterB");
+        clickButton(w, "CenterB");
         EXPECT_TRUE(child<QAbstractButton>(w, "CenterB")->isChecked());
         EXPECT_FALSE(child<QAbstractButton>(w, "LeftB")->isChecked());
-        click(w, "BulletB");
+        clickButton(w, "BulletB");
         EXPECT_TRUE(km::rich::isBullet(editorOf(w)->textCursor().block()));
-        click(w, "UndoB");
+        clickButton(w, "UndoB");
         EXPECT_FALSE(km::rich::isBullet(editorOf(w)->textCursor().block()));
         EXPECT_FALSE(child<QAbstractButton>(w, "BulletB")->isChecked());
-        click(w, "BulletB");
+        clickButton(w, "BulletB");
         grab(w, QStringLiteral("rich-editor-bullets"));
-        click(w, "OkB");
+        clickButton(w, "OkB");
     }));
     const QByteArray rtf = view.RichText.saveRtf();
     EXPECT_TRUE(rtf.contains("\\qc")) << rtf.toStdString();
@@ -272,11 +265,11 @@ TEST_F(RichEditorWindow, TheFontDialogStartsFromTheSelectionAndGivesItTheChosenF
         clickAt(text, 6);
         QTest::keyClick(text, Qt::Key_Right, Qt::ShiftModifier);
         QTest::keyClick(text, Qt::Key_Right, Qt::ShiftModifier);  // "bo"
-        click(w, "FontB");
+        clickButton(w, "FontB");
         EXPECT_EQ(shownFont(child<QComboBox>(w, "FontName")), answer.name);
         EXPECT_EQ(child<QComboBox>(w, "FontSize")->currentText(), QStringLiteral("16"));
         EXPECT_TRUE(child<QAbstractButton>(w, "UnderlineB")->isChecked());
-        click(w, "OkB");
+        clickButton(w, "OkB");
     }));
     ASSERT_EQ(interaction_->fontsOffered.size(), 1u);
     const km::Font& offered = interaction_->fontsOffered.front();
@@ -309,7 +302,7 @@ TEST_F(RichEditorWindow, AnObjectWhoseTextMayNotBeEditedOnlyShowsIt)
         EXPECT_FALSE(child<QAbstractButton>(w, "BoldB")->isEnabled());
         EXPECT_TRUE(child<QAbstractButton>(w, "SaveB")->isEnabled());
         EXPECT_FALSE(child<QWidget>(w, "Ruler")->isEnabled());
-        click(w, "OkB");
+        clickButton(w, "OkB");
     }));
     EXPECT_EQ(view.RichText.saveRtf(), kSample);
 }
@@ -318,7 +311,7 @@ TEST_F(RichEditorWindow, HelpShowsTheGuideOnRichText)
 {
     TkmRichView view;
     edit(view, [&](QWidget* w) {
-        click(w, "HelpB");
+        clickButton(w, "HelpB");
         auto* help = w->findChild<QWidget*>(QStringLiteral("TkmHelpWindow"));
         ASSERT_NE(help, nullptr);
         EXPECT_TRUE(help->isVisible());
@@ -326,7 +319,7 @@ TEST_F(RichEditorWindow, HelpShowsTheGuideOnRichText)
         ASSERT_NE(guide, nullptr);
         EXPECT_TRUE(guide->toPlainText().contains(QStringLiteral("Rich Edit")));
         EXPECT_TRUE(interaction_->errors.isEmpty());
-        click(w, "CancelB");
+        clickButton(w, "CancelB");
     });
 }
 
@@ -347,7 +340,7 @@ TEST_F(RichEditorWindow, TheFontNameBoxKeepsTheFontsChosenLastAcrossEditors)
             pickFont(box, family);
             heads << box->itemText(0);
             EXPECT_EQ(shownFont(box), family);
-            click(w, "OkB");
+            clickButton(w, "OkB");
         }));
         EXPECT_EQ(view.RichText.document().begin().begin().fragment().charFormat().fontFamilies().toStringList(),
                   QStringList{family});
@@ -359,7 +352,7 @@ TEST_F(RichEditorWindow, TheFontNameBoxKeepsTheFontsChosenLastAcrossEditors)
         EXPECT_EQ(box->MruCount(), 2);
         EXPECT_EQ(box->itemText(0), QStringLiteral("DejaVu Serif"));
         EXPECT_EQ(box->itemText(1), QStringLiteral("Liberation Serif"));
-        click(w, "CancelB");
+        clickButton(w, "CancelB");
     });
     QSettings store(QCoreApplication::organizationName(), QStringLiteral("MRUFont"));
     EXPECT_EQ(store.value(QStringLiteral("Font0")).toString(), QStringLiteral("DejaVu Serif"));
@@ -375,9 +368,9 @@ TEST_F(RichEditorWindow, SavedAsAnRtfFileTheTextOpensAgainInAnotherObject)
     EXPECT_FALSE(edit(first, [&](QWidget* w) {
         QTest::keyClicks(editorOf(w), QStringLiteral("Round [trip]"));
         QTest::keyClick(editorOf(w), Qt::Key_A, Qt::ControlModifier);
-        click(w, "BoldB");
-        click(w, "SaveB");
-        click(w, "CancelB");
+        clickButton(w, "BoldB");
+        clickButton(w, "SaveB");
+        clickButton(w, "CancelB");
     }));
     ASSERT_TRUE(QFile::exists(saved)) << "the .rtf extension is added";
     QFile file(saved);
@@ -388,14 +381,14 @@ TEST_F(RichEditorWindow, SavedAsAnRtfFileTheTextOpensAgainInAnotherObject)
     TkmRichView second;
     interaction_->files = {TkmChosenFile{dir.filePath(QStringLiteral("missing.rtf")), 0}, TkmChosenFile{saved, 0}};
     EXPECT_TRUE(edit(second, [&](QWidget* w) {
-        click(w, "OpenB");
+        clickButton(w, "OpenB");
         EXPECT_EQ(interaction_->errors.size(), 1) << "a file that cannot be read is said";
         EXPECT_TRUE(editorOf(w)->document()->isEmpty());
-        click(w, "OpenB");
+        clickButton(w, "OpenB");
         EXPECT_EQ(editorOf(w)->toPlainText(), QStringLiteral("Round [trip]"));
         clickAt(editorOf(w), 3);
         EXPECT_TRUE(child<QAbstractButton>(w, "BoldB")->isChecked());
-        click(w, "OkB");
+        clickButton(w, "OkB");
     }));
     EXPECT_EQ(second.RichText.saveRtf(), bytes);
 }
@@ -440,7 +433,7 @@ TEST_F(RichEditorInDesigner, ADoubleClickOpensTheRichEditorAndUndoTakesTheTextBa
         opened = editorOf(w)->toPlainText();
         QTest::keyClick(editorOf(w), Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(editorOf(w), QStringLiteral(" new"));
-        click(w, "OkB");
+        clickButton(w, "OkB");
     });
     QTest::mouseDClick(form_->Surface(), Qt::LeftButton, {}, QPoint(100, 60));
     EXPECT_EQ(opened, QStringLiteral("old"));

@@ -23,6 +23,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using namespace km::design;
 using km::script::TkmDataComponents;
 using km::script::TkmDictionaryLists;
@@ -67,6 +69,26 @@ public:
         connect(items, &QListWidget::itemDoubleClicked, this, [this] { done(mrOk); });
         resize(300, 360);
     }
+
+    // Shows the groups with `lastGroup` chosen and, for the chosen group, the
+    // items `itemsOf` gives. True with an item chosen on OK; `lastGroup` is
+    // then the group it came from.
+    bool Pick(QString& lastGroup, const std::function<QStringList(const QString&)>& itemsOf)
+    {
+        connect(groups, &QComboBox::currentTextChanged, this, [this, itemsOf](const QString& group) {
+            items->clear();
+            items->addItems(itemsOf(group));
+            if (items->count())
+                items->setCurrentRow(0);
+        });
+        selectText(groups, lastGroup);
+        emit groups->currentTextChanged(groups->currentText());
+        if (exec() != mrOk || !items->currentItem())
+            return false;
+        lastGroup = groups->currentText();
+        return true;
+    }
+
     QComboBox* groups;
     QListWidget* items;
 };
@@ -79,17 +101,8 @@ std::optional<QString> km::design::ChooseField(QWidget* parent, const TkmReportD
     const TkmDictionaryLists lists(report.Dictionary, components);
     PickerDialog dialog(parent, QStringLiteral("TkmFieldsForm"), LoadText(53062));
     dialog.groups->addItems(lists.DatasetList());
-    QObject::connect(dialog.groups, &QComboBox::currentTextChanged, &dialog, [&](const QString& dataset) {
-        dialog.items->clear();
-        dialog.items->addItems(lists.FieldList(dataset));
-        if (dialog.items->count())
-            dialog.items->setCurrentRow(0);
-    });
-    selectText(dialog.groups, lastFieldDataset());
-    emit dialog.groups->currentTextChanged(dialog.groups->currentText());
-    if (dialog.exec() != mrOk || !dialog.items->currentItem())
+    if (!dialog.Pick(lastFieldDataset(), [&](const QString& dataset) { return lists.FieldList(dataset); }))
         return std::nullopt;
-    lastFieldDataset() = dialog.groups->currentText();
     return FieldReference(dialog.groups->currentText(), dialog.items->currentItem()->text());
 }
 
@@ -99,19 +112,13 @@ std::optional<QString> km::design::ChooseVariable(QWidget* parent, const TkmRepo
     const QString system = LoadText(55075);
     dialog.groups->addItems(report.Dictionary.CategoryList());
     dialog.groups->addItem(system);
-    QObject::connect(dialog.groups, &QComboBox::currentTextChanged, &dialog, [&](const QString& category) {
-        dialog.items->clear();
-        dialog.items->addItems(category == system && dialog.groups->currentIndex() == dialog.groups->count() - 1
-                                   ? km::script::SystemVariableNames()
-                                   : report.Dictionary.VariablesOf(category));
-        if (dialog.items->count())
-            dialog.items->setCurrentRow(0);
-    });
-    selectText(dialog.groups, lastCategory());
-    emit dialog.groups->currentTextChanged(dialog.groups->currentText());
-    if (dialog.exec() != mrOk || !dialog.items->currentItem())
+    const auto variablesOf = [&](const QString& category) {
+        return category == system && dialog.groups->currentIndex() == dialog.groups->count() - 1
+            ? km::script::SystemVariableNames()
+            : report.Dictionary.VariablesOf(category);
+    };
+    if (!dialog.Pick(lastCategory(), variablesOf))
         return std::nullopt;
-    lastCategory() = dialog.groups->currentText();
     const QString chosen = dialog.items->currentItem()->text();
     if (dialog.groups->currentIndex() == dialog.groups->count() - 1)
         return km::script::StoredSystemVariable(chosen);

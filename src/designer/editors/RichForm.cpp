@@ -352,15 +352,7 @@ void TkmRichForm::insertText(const QString& text)
 
 void TkmRichForm::showHelp()
 {
-    auto* help = findChild<TkmHelpWindow*>();
-    if (!help)
-        help = new TkmHelpWindow(this);
-    if (!help->Loaded()) {
-        Interaction().ShowError(LoadText(km::txt::ErrorCaption),
-                                QStringLiteral("The user's guide (user-guide.html) was not found next to the program."));
-        return;
-    }
-    help->ShowAt(QStringLiteral("rich"));
+    TkmHelpWindow::ShowFor(*this, QStringLiteral("rich"));
 }
 
 void TkmRichForm::done(int result)
